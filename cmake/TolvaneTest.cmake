@@ -9,6 +9,7 @@ function(tolvane_add_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Test)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TOLVANE_RUN_DIR="${RUN_DIR}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${RUN_DIR})

@@ -1,0 +1,44 @@
+#include "fluospathline.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QTimer>
+
+namespace {
+const int FadeIntervalMs = 800;
+const qreal FadeStep = 0.1;
+} // namespace
+
+FluosPathLine::FluosPathLine(const QPen &pen)
+    : m_fadeTimer(new QTimer)
+{
+    setPen(pen);
+    m_fadeTimer->setInterval(FadeIntervalMs);
+    connect(m_fadeTimer, &QTimer::timeout, this, &FluosPathLine::onTimeOut);
+    // Fading starts at the press, while the stroke is still being drawn.
+    m_fadeTimer->start();
+}
+
+FluosPathLine::~FluosPathLine()
+{
+    delete m_fadeTimer;
+}
+
+void FluosPathLine::startDraw(QGraphicsSceneMouseEvent *event)
+{
+    setPath(m_stroke.start(event->scenePos()));
+}
+
+void FluosPathLine::drawTo(QGraphicsSceneMouseEvent *event)
+{
+    setPath(m_stroke.lineTo(event->scenePos()));
+}
+
+QRectF FluosPathLine::boundingRect() const
+{
+    return m_stroke.bounds(pen());
+}
+
+void FluosPathLine::onTimeOut()
+{
+    setOpacity(qMax<qreal>(0, opacity() - FadeStep));
+}

@@ -1,0 +1,215 @@
+#include "paintwidget.h"
+
+#include "arrow.h"
+#include "delitem.h"
+#include "eclipse.h"
+#include "fluospathline.h"
+#include "line.h"
+#include "pathline.h"
+#include "pixmap.h"
+#include "rect.h"
+#include "triangle.h"
+
+#include <QGraphicsSceneMouseEvent>
+
+namespace {
+const QColor DefaultColours[4] = {QColor(0, 255, 127), QColor(0, 0, 255), QColor(255, 0, 0),
+                                  QColor(0, 255, 255)};
+const int DefaultWidth = 5;
+
+// Pen commands of the width and style pickers.
+bool penCommand(int w, QPen *pen)
+{
+    static const int widths[] = {1, 3, 5, 10, 20, 30};
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                          Qt::DashDotLine, Qt::DashDotDotLine};
+    if (w >= 0 && w <= 5) {
+        pen->setWidth(widths[w]);
+        return true;
+    }
+    if (w >= 10 && w <= 14) {
+        pen->setStyle(styles[w - 10]);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+PaintWidget::PaintWidget(QWidget *owner, Variant variant)
+    : m_variant(variant)
+{
+    Q_UNUSED(owner);
+    for (int i = 0; i < 4; ++i)
+        pens[i] = QPen(QBrush(DefaultColours[i]), DefaultWidth); // square cap, bevel join
+    selectPreset(0);
+}
+
+void PaintWidget::setBackgroundItem(QGraphicsItem *item)
+{
+    backgroundItem = item;
+}
+
+void PaintWidget::selectPreset(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    currentPen = &pens[index];
+    currentOpacity = &opacities[index];
+    currentCode = &codes[index];
+}
+
+void PaintWidget::selectToolSlot()
+{
+    currentCode = &codes[4];
+}
+
+int PaintWidget::currentPreset() const
+{
+    return int(currentPen - pens);
+}
+
+void PaintWidget::clearAnnotations()
+{
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        // Children go with their parents; the background stays.
+        if (item == backgroundItem || item->parentItem())
+            continue;
+        removeItem(item);
+        delete item;
+    }
+    pixmapLayer = nullptr;
+    currentItem = nullptr;
+}
+
+void PaintWidget::setCurrentShape(Shape::Code s)
+{
+    *currentCode = s;
+}
+
+void PaintWidget::setpaintwidget_pen(int w)
+{
+    penCommand(w, currentPen);
+}
+
+void PaintWidget::setpaintwidget_opacity(int v)
+{
+    if (v >= 1 && v <= 100)
+        *currentOpacity = v / 100.0;
+}
+
+bool PaintWidget::insideStrict(const QPointF &p) const
+{
+    const QRectF r = sceneRect();
+    return r.x() < p.x() && p.x() < r.x() + r.width() && r.y() < p.y()
+        && p.y() < r.y() + r.height();
+}
+
+bool PaintWidget::insideWithMargin(const QPointF &p) const
+{
+    const QRectF r = sceneRect();
+    const int w = currentPen->width();
+    return p.x() - w > r.x() && p.x() + w < r.x() + r.width() && p.y() - w > r.y()
+        && p.y() + w < r.y() + r.height();
+}
+
+bool PaintWidget::passesPressTest(const QPointF &p) const
+{
+    return m_variant == Comparison ? insideWithMargin(p) : insideStrict(p);
+}
+
+bool PaintWidget::passesMoveTest(const QPointF &p) const
+{
+    return m_variant == Viewer ? insideWithMargin(p) : insideStrict(p);
+}
+
+Shape *PaintWidget::createItem(Shape::Code code)
+{
+    const QPen pen = *currentPen;
+    switch (code) {
+    case Shape::PenLine: return new Line(pen);
+    case Shape::PenCurve: return new PathLine(pen);
+    case Shape::PenFluorescence: return new FluosPathLine(pen);
+    case Shape::PenRect: return new Rect(pen, fillShapes);
+    case Shape::PenEllipse: return new Eclipse(pen, fillShapes);
+    case Shape::PenTriangle: {
+        auto *t = new Triangle(pen, fillShapes);
+        t->clampRect = sceneRect();
+        return t;
+    }
+    case Shape::PenArrow: {
+        auto *a = new Arrow(pen);
+        a->clampRect = sceneRect();
+        return a;
+    }
+    default: return nullptr;
+    }
+}
+
+void PaintWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!drawEnabled || !passesPressTest(event->scenePos())) {
+        QGraphicsScene::mousePressEvent(event);
+        return;
+    }
+
+    const Shape::Code code = *currentCode;
+    if (Shape *item = createItem(code)) {
+        auto *graphic = dynamic_cast<QGraphicsItem *>(item);
+        graphic->setOpacity(*currentOpacity);
+        currentItem = item;
+        addItem(graphic);
+    } else if (code == Shape::PenEraser) {
+        currentItem = pixmapLayer;
+        if (pixmapLayer && m_variant == Viewer)
+            pixmapLayer->eraserRadius = eraserRadius;
+    } else if (code == Shape::PenRemove) {
+        if (deleteOnRelease) // a second press before the release: finish the first
+            endRemoveGesture();
+        currentItem = new Delitem(this, backgroundItem);
+        deleteOnRelease = true;
+    } else {
+        // An unknown tool (a corrupt stored shape) draws nothing; the last item may
+        // already be gone, so it must not be restarted.
+        currentItem = nullptr;
+    }
+
+    if (currentItem) {
+        currentItem->startDraw(event);
+        buttonReleased = false;
+    }
+    QGraphicsScene::mousePressEvent(event);
+}
+
+void PaintWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    // Positions outside the area are skipped, not clipped: the next accepted one joins
+    // the last accepted one.
+    if (passesMoveTest(event->scenePos()) && currentItem && !buttonReleased)
+        currentItem->drawTo(event);
+    QGraphicsScene::mouseMoveEvent(event);
+}
+
+void PaintWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    buttonReleased = true;
+    if (deleteOnRelease)
+        endRemoveGesture();
+    QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void PaintWidget::endRemoveGesture()
+{
+    auto *remover = static_cast<Delitem *>(currentItem);
+    QGraphicsItem *removed = remover ? remover->removedItem() : nullptr;
+    delete remover;
+    currentItem = nullptr;
+    deleteOnRelease = false;
+    // The removed item is out of the scene and nobody else holds it: destroy it now
+    // instead of leaking one item per removal.
+    if (removed) {
+        if (removed == pixmapLayer)
+            pixmapLayer = nullptr;
+        delete removed;
+    }
+}

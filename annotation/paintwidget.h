@@ -1,0 +1,84 @@
+#pragma once
+
+#include "shape.h"
+
+#include <QGraphicsScene>
+#include <QPen>
+
+class Pixmap;
+class QWidget;
+
+// The annotation scene. It holds the user's four pens with their opacities and tools
+// and turns the mouse input of a view into annotation items: a press creates the item
+// for the active tool, moves while the button is held extend it, a release ends it.
+// Everything else is plain QGraphicsScene behaviour.
+//
+// The three programs differ only in which position test a press and a move must pass,
+// chosen once at construction.
+class PaintWidget : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    enum Variant {
+        Comparison,  // press tested with the pen-width margin, move strictly
+        Viewer,      // press tested strictly, move with the margin; eraser radius used
+        FastCapture, // both strict; drawing is never switched on
+    };
+
+    // The owner destroys the scene; it is no Qt parent of it.
+    PaintWidget(QWidget *owner, Variant variant);
+
+    Variant variant() const { return m_variant; }
+
+    void setBackgroundItem(QGraphicsItem *item);
+
+    // Points the current pen, opacity and code at preset index (0 … 3).
+    void selectPreset(int index);
+    // Points the current code at the fifth slot, used by the remove tool and the eraser;
+    // pen and opacity stay with the last preset.
+    void selectToolSlot();
+    // Which preset the current pen belongs to (0 … 3).
+    int currentPreset() const;
+
+    // Destroys every item except the background item and forgets the flattened layer
+    // and the item being drawn, so no pointer into a destroyed item survives.
+    void clearAnnotations();
+
+    // Fields the tool bars read and write directly.
+    Pixmap *pixmapLayer = nullptr;
+    int eraserRadius = 10;
+    QGraphicsItem *backgroundItem = nullptr;
+    QPen pens[4];
+    QPen *currentPen;
+    bool fillShapes = false;
+    double opacities[4] = {0.6, 1.0, 1.0, 1.0};
+    double *currentOpacity;
+    Shape::Code codes[5] = {Shape::PenLine, Shape::PenArrow, Shape::PenCurve,
+                            Shape::PenFluorescence, Shape::PenRemove};
+    Shape::Code *currentCode;
+    bool drawEnabled = false;
+    Shape *currentItem = nullptr;
+    bool buttonReleased = false;
+    bool deleteOnRelease = false;
+
+public slots:
+    void setCurrentShape(Shape::Code s);
+    void setpaintwidget_pen(int w);
+    void setpaintwidget_opacity(int v);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    bool insideStrict(const QPointF &p) const;
+    bool insideWithMargin(const QPointF &p) const;
+    bool passesPressTest(const QPointF &p) const;
+    bool passesMoveTest(const QPointF &p) const;
+    Shape *createItem(Shape::Code code);
+    void endRemoveGesture();
+
+    Variant m_variant;
+};
