@@ -3,6 +3,7 @@
 #include "comparedialogs.h"
 #include "comparisonsaver.h"
 #include "launcher/messages.h"
+#include "panefolder.h"
 #include "pgraphicsview.h"
 #include "picturesetmessage.h"
 #include "splitgeometry.h"
@@ -134,25 +135,6 @@ CompareDialogs &realDialogs()
     return dialogs;
 }
 
-// Loads only regular files: a folder, device or FIFO named by a message gives an empty
-// pane, never a read that blocks. A file that is no picture gives a null pixmap.
-QPixmap loadPicture(const QString &path)
-{
-    QPixmap pixmap;
-    if (PictureSetMessage::namesRegularFile(path))
-        pixmap.load(path);
-    return pixmap;
-}
-
-// The folder of a chosen file: everything before the last "/". A file at the root of
-// the file system lies in "/", not in the empty path (which would mean the working folder).
-QString folderOfFile(const QString &file)
-{
-    QStringList parts = file.split(QLatin1Char('/'));
-    parts.removeLast();
-    const QString folder = parts.join(QLatin1Char('/'));
-    return folder.isEmpty() && file.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : folder;
-}
 } // namespace
 
 twinora::twinora(QWidget *parent) : QWidget(parent), dialogs(&realDialogs())
@@ -176,6 +158,7 @@ void twinora::setAvailableAreaOverride(const QSize &area) { areaOverride = area;
 void twinora::setListenPort(quint16 port) { listenPortSetting = port; }
 void twinora::setDialogs(CompareDialogs *d) { dialogs = d ? d : &realDialogs(); }
 quint16 twinora::boundPort() const { return listenSocket->localPort(); }
+QHostAddress twinora::boundAddress() const { return listenSocket->localAddress(); }
 
 QSize twinora::availableArea()
 {
@@ -217,16 +200,8 @@ void twinora::setUpFolders()
         QSettings(QStringLiteral("kelbrin-tech"), QStringLiteral("worksetting"))
             .value(QStringLiteral("imagedir"), QString())
             .toString();
-    const QString start = !imagedir.isEmpty() && QDir().exists(imagedir) ? imagedir
-                                                                         : QStringLiteral("./");
-    const QStringList filters = {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-                                 QStringLiteral("*.png"), QStringLiteral("*.bmp"),
-                                 QStringLiteral("*.tif")};
     for (int k = 0; k < PaneCount; ++k) {
-        paneFolder[k].setPath(start);
-        paneFolder[k].setFilter(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-        paneFolder[k].setSorting(QDir::Time);
-        paneFolder[k].setNameFilters(filters);
+        paneFolder[k] = PaneFolder::make(imagedir);
         paneIndex[k] = -1;
     }
 }
@@ -435,7 +410,7 @@ void twinora::passDragOn(int pane, qreal dx, qreal dy)
 
 void twinora::showPicture(int pane, const QString &path)
 {
-    panePixmap[pane] = loadPicture(path);
+    panePixmap[pane] = PaneFolder::load(path);
     items[pane]->setPixmap(panePixmap[pane]);
 }
 
@@ -455,11 +430,6 @@ void twinora::pagePane(int pane, int step)
     showPicture(pane, listing.at(index).absoluteFilePath());
 }
 
-int twinora::positionInListing(int pane, const QString &path) const
-{
-    return paneFolder[pane].entryInfoList().indexOf(QFileInfo(path));
-}
-
 void twinora::addPicture(int pane)
 {
     const QString answer = dialogs->getOpenFileName(
@@ -467,10 +437,10 @@ void twinora::addPicture(int pane)
         tr("Image Files(*.png *.jpg *.jpeg *.bmp *.tif)"));
     if (answer.isEmpty() || !QDir().exists(answer))
         return;
-    const QString folder = folderOfFile(answer);
+    const QString folder = PaneFolder::folderOfFile(answer);
     if (folder != paneFolder[pane].path())
         paneFolder[pane].setPath(folder);
-    paneIndex[pane] = positionInListing(pane, answer);
+    paneIndex[pane] = PaneFolder::positionOf(paneFolder[pane], answer);
     showPicture(pane, answer);
     request(FitFamily, pane);
 }
@@ -510,7 +480,7 @@ void twinora::handlePictureSet(const QString &text)
         // The first n fields, good or not: only their count decides.
         for (int k = 0; k < n; ++k) {
             paneFolder[k].setPath(QFileInfo(fields[k]).path());
-            paneIndex[k] = positionInListing(k, fields[k]);
+            paneIndex[k] = PaneFolder::positionOf(paneFolder[k], fields[k]);
             showPicture(k, fields[k]);
             request(FitFamily, k);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QHostAddress>
 #include <QPixmap>
 #include <QSize>
 #include <QWidget>
@@ -44,6 +45,7 @@ public:
     static void setListenPort(quint16 port);
     void setDialogs(CompareDialogs *dialogs);
     quint16 boundPort() const;
+    QHostAddress boundAddress() const;
 
     // Read access, pane 0 … 15, button 0 … 8, top-bar button 0 … 9 (btn1 … btn10).
     PGraphicsView *paneView(int pane) const { return views[pane]; }
@@ -247,7 +249,6 @@ private:
     void pagePane(int pane, int step);
     void addPicture(int pane);
     void showPicture(int pane, const QString &path);
-    int positionInListing(int pane, const QString &path) const;
 
     void handleMessage(const QString &text);
     void handlePictureSet(const QString &text);
