@@ -19,6 +19,19 @@ bool writeSheet(const ContactSheet &sheet, const QString &path, QTextStream &err
     return false;
 }
 
+// images/ holds generated pictures only: one no longer in the table goes, so a path
+// the code still names cannot pass the tests on a stale file.
+void removeStalePictures(const QString &outDir)
+{
+    QStringList current;
+    for (const ArtworkEntry &entry : artworkTable())
+        current << entry.file;
+    QDir dir(outDir);
+    for (const QString &file : dir.entryList({"*.png"}, QDir::Files))
+        if (!current.contains(file))
+            dir.remove(file);
+}
+
 // Writes all pictures, naming every failure; a missing source must fail the build.
 int generate(const QString &outDir, const QString &sheetPath)
 {
@@ -27,6 +40,7 @@ int generate(const QString &outDir, const QString &sheetPath)
         err << "artwork-gen: cannot create " << outDir << "\n";
         return 1;
     }
+    removeStalePictures(outDir);
     ArtworkPainter painter;
     ContactSheet sheet;
     int failures = 0;
