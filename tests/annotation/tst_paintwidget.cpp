@@ -298,7 +298,7 @@ void TestPaintWidget::removeToolRemovesOneAndDestroysIt()
 void TestPaintWidget::removingTheLayerForgetsIt()
 {
     Fixture f(PaintWidget::Comparison);
-    Pixmap *layer = f.addInkLayer();
+    f.addInkLayer();
 
     f.scene.selectToolSlot();
     f.scene.setCurrentShape(Shape::PenRemove);
