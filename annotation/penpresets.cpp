@@ -32,22 +32,23 @@ bool isPenShape(int code)
     }
 }
 
-// Reads a value; an absent key, a text that is no number, or zero reads as 0.
-int readInt(const QSettings &s, const QString &k)
+// Reads a whole number; an absent key or a text that is no number reads as 0. Read
+// wide: QVariant narrows a too-large number to int or uint without a word.
+qlonglong readNumber(const QSettings &s, const QString &k)
 {
     bool ok = false;
-    const int v = s.value(k).toInt(&ok);
+    const qlonglong v = s.value(k).toLongLong(&ok);
     return ok ? v : 0;
 }
 
 void loadPen(const QSettings &s, int n, PaintWidget *scene)
 {
     QPen &pen = scene->pens[n - 1];
-    const int width = readInt(s, key(n, "width"));
+    const qlonglong width = readNumber(s, key(n, "width"));
     if (width > 0 && width <= MaxWidth)
-        pen.setWidth(width);
+        pen.setWidth(int(width));
 
-    const int style = readInt(s, key(n, "style"));
+    const qlonglong style = readNumber(s, key(n, "style"));
     if (style >= Qt::SolidLine && style <= Qt::DashDotDotLine)
         pen.setStyle(Qt::PenStyle(style));
 
@@ -57,8 +58,8 @@ void loadPen(const QSettings &s, int n, PaintWidget *scene)
         scene->opacities[n - 1] = opacity;
 
     // The colour comes back opaque: a stored alpha is not restored.
-    const uint rgba = s.value(key(n, "Color")).toUInt(&ok);
-    if (ok && rgba != 0)
+    const qlonglong rgba = readNumber(s, key(n, "Color"));
+    if (rgba > 0 && rgba <= 0xFFFFFFFFll)
         pen.setColor(QColor(QRgb(rgba)));
 }
 } // namespace
@@ -77,8 +78,8 @@ QVector<int> PenPresets::load(PaintWidget *scene) const
 
     QVector<int> restored;
     for (int n = 1; n <= 3; ++n) {
-        const int code = readInt(s, key(n, "Shape")) - 1; // stored as code + 1
-        if (isPenShape(code)) {
+        const qlonglong code = readNumber(s, key(n, "Shape")) - 1; // stored as code + 1
+        if (code >= 0 && code <= Shape::PenFluorescence && isPenShape(int(code))) {
             scene->codes[n - 1] = Shape::Code(code);
             restored << n;
         }
