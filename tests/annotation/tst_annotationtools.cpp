@@ -8,6 +8,7 @@
 #include "qwinsetshape.h"
 #include "sceneevents.h"
 #include "settingsscope.h"
+#include "toolicons.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
@@ -146,6 +147,7 @@ private slots:
     void colourDialog_data();
     void colourDialog();
     void fillToggles();
+    void viewerIconTables();
     void flattenReplacesItemsByOneLayer();
     void eraserClearsDiscsAndNewStrokesGoAbove();
     void clearRemovesLayerToo();
@@ -391,6 +393,29 @@ void TestAnnotationTools::fillToggles()
     QCOMPARE(fills.count(), 2);
     QCOMPARE(fills.at(0).at(0).toBool(), true);
     QCOMPARE(fills.at(1).at(0).toBool(), false);
+}
+
+void TestAnnotationTools::viewerIconTables()
+{
+    // The three closed figures share one pen icon; the tool-only codes have none.
+    const Shape::Code figures[] = {Shape::PenRect, Shape::PenTriangle, Shape::PenEllipse};
+    for (Shape::Code code : figures) {
+        QCOMPARE(ToolIcons::viewerShapeIcons(code).normal, QStringLiteral("images/PenShape_Normal.png"));
+        QCOMPARE(ToolIcons::viewerShapeIcons(code).pressed, QStringLiteral("images/PenShape_Pressed.png"));
+    }
+    QCOMPARE(ToolIcons::viewerShapeIcons(Shape::PenArrow).pressed,
+             QStringLiteral("images/PenArrow_Pressed.png"));
+    QVERIFY(ToolIcons::viewerShapeIcons(Shape::PenFluorescence).normal.isEmpty());
+    QVERIFY(ToolIcons::shapeIcon(Shape::PenRemove).isEmpty());
+    const char *const erasers[3][2] = {
+        {"images/Eraser_Normalx1.png", "images/Eraser_Pressedx1.png"},
+        {"images/Eraser_Normalx2.png", "images/Eraser_Pressedx2.png"},
+        {"images/Eraser_Normalx4.png", "images/Eraser_Pressedx4.png"},
+    };
+    for (int step = 0; step < 3; ++step) {
+        QCOMPARE(ToolIcons::eraserIcons(step).normal, QLatin1String(erasers[step][0]));
+        QCOMPARE(ToolIcons::eraserIcons(step).pressed, QLatin1String(erasers[step][1]));
+    }
 }
 
 void TestAnnotationTools::flattenReplacesItemsByOneLayer()
