@@ -2,6 +2,7 @@
 
 #include "comparedialogs.h"
 #include "comparisonsaver.h"
+#include "draw_widget.h"
 #include "launcher/messages.h"
 #include "panefolder.h"
 #include "pgraphicsview.h"
@@ -270,10 +271,14 @@ void twinora::connectButtons()
             connect(paneButtons[k][j], &QPushButton::clicked, this, PaneSlots[k][j]);
 }
 
+// The annotation tool bar over the pane area, created last so it lies above the panes.
 void twinora::createToolBar()
 {
-    // The annotation tool bar arrives from its own library; until then the panes have
-    // no drawing layer.
+    const QSize area = availableArea();
+    m_toolBar = new draw_widget(this);
+    m_toolBar->setGeometry(2, 48, area.width() - 4, area.height() - 48);
+    m_toolBar->layoutToolBar();
+    connect(m_toolBar, &draw_widget::saveRequested, this, &twinora::twinorasave);
 }
 
 void twinora::listen()

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CompareDialogs;
+class draw_widget;
 class PGraphicsView;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
@@ -56,7 +57,7 @@ public:
     int indexOf(int pane) const { return paneIndex[pane]; }
     QPushButton *paneButton(int pane, int button) const { return paneButtons[pane][button]; }
     QPushButton *topButton(int index) const { return topBar[index]; }
-    QWidget *toolBar() const { return m_toolBar; }
+    draw_widget *toolBar() const { return m_toolBar; }
     bool isLinked() const { return link; }
 
 signals:
@@ -264,7 +265,7 @@ private:
     bool link = false;
     QDir paneFolder[PaneCount];
     int paneIndex[PaneCount];
-    QWidget *m_toolBar = nullptr;
+    draw_widget *m_toolBar = nullptr;
     QUdpSocket *listenSocket = nullptr;
     CompareDialogs *dialogs;
 };

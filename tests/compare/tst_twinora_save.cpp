@@ -1,4 +1,5 @@
 #include "comparefixture.h"
+#include "draw_widget.h"
 #include "pgraphicsview.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void toolBarLiesOverThePanes();
     void savesWhatTheUserSees();
     void confirmationOffersToOpen_data();
     void confirmationOffersToOpen();
@@ -48,6 +50,29 @@ void tst_twinora_save::init()
 void tst_twinora_save::cleanup()
 {
     QDir::setCurrent(runDir);
+}
+
+// The tool bar is the window's last child widget, so it lies above the panes; its Save
+// button saves the window.
+void tst_twinora_save::toolBarLiesOverThePanes()
+{
+    Window w;
+    draw_widget *bar = w->toolBar();
+    QCOMPARE(bar->parentWidget(), w.w);
+    QWidget *topmost = nullptr;
+    for (QObject *child : w->children())
+        if (child->isWidgetType())
+            topmost = static_cast<QWidget *>(child);
+    QCOMPARE(topmost, bar);
+    // Closed canvas: the 32-pixel strip at (2, 48), as high as the desktop below the top bar.
+    QCOMPARE(bar->geometry(), QRect(2, 48, 32, 992));
+    bar->desktop_canvas();
+    QCOMPARE(bar->geometry(), QRect(2, 48, 1916, 992));
+
+    QTest::mouseClick(bar->button(draw_widget::SaveButton), Qt::LeftButton);
+    QCOMPARE(saved().size(), 1);
+    QCOMPARE(w.dialogs.boxes.size(), 1);
+    QCOMPARE(w.dialogs.boxes[0].title, QString("Save Sucess"));
 }
 
 // The window less the top bar and the tool bar's strip: 32 narrower, 48 lower, with the
