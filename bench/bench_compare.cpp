@@ -83,6 +83,9 @@ std::unique_ptr<twinora> makeWindow(Answer *answer, int splitButton)
     w->setDialogs(answer);
     w->resize(Desktop);
     w->topButton(splitButton)->click();
+    // Shown, so the views' viewports take their sizes as on screen.
+    w->show();
+    QCoreApplication::processEvents();
     return w;
 }
 
