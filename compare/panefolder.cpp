@@ -3,6 +3,7 @@
 #include "picturesetmessage.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStringList>
 
 QDir PaneFolder::make(const QString &start)
@@ -39,8 +40,12 @@ int PaneFolder::positionOf(const QDir &folder, const QString &file)
 
 QPixmap PaneFolder::load(const QString &path)
 {
-    QPixmap pixmap;
-    if (PictureSetMessage::namesRegularFile(path))
-        pixmap.load(path);
-    return pixmap;
+    if (!PictureSetMessage::namesRegularFile(path))
+        return QPixmap();
+    QImageReader reader(path);
+    // A small file may announce an enormous picture; refuse before allocating for it.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels)
+        return QPixmap();
+    return QPixmap::fromImage(reader.read());
 }

@@ -9,6 +9,9 @@
 class PaneFolder
 {
 public:
+    // Largest picture opened: 250 megapixels, 1 GB as a 32-bit image.
+    static constexpr qint64 MaxPixels = 250000000;
+
     // A folder at start (or at "./" when start is empty or names nothing), listing the
     // picture files, hidden ones too, no symbolic links, newest first.
     static QDir make(const QString &start);
@@ -22,6 +25,7 @@ public:
     static int positionOf(const QDir &folder, const QString &file);
 
     // The picture in a regular file; a null pixmap for anything else (folders, devices,
-    // FIFOs are never opened, so no read can block) and for files that are no picture.
+    // FIFOs are never opened, so no read can block), for files that are no picture and
+    // for pictures larger than MaxPixels.
     static QPixmap load(const QString &path);
 };

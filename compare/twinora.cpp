@@ -81,7 +81,7 @@ const PaneSlot PaneSlots[twinora::PaneCount][twinora::PaneButtons] = {
 };
 
 // The top bar in button-number order btn1 … btn10; x < 0 counts from the right edge.
-struct TopButtonSpec
+struct TopButtonEntry
 {
     const char *tip;
     const char *icon;
@@ -89,7 +89,7 @@ struct TopButtonSpec
     int size;
     bool checkable;
 };
-const TopButtonSpec TopBarSpec[twinora::TopButtons] = {
+const TopButtonEntry TopBarTable[twinora::TopButtons] = {
     {"1 Div", "./images/cmp001.png", 0, 48, true},
     {"2 Div", "./images/cmp002.png", 48, 48, true},
     {"3 Div", "./images/cmp003.png", 96, 48, true},
@@ -111,12 +111,12 @@ const PaneSlot SplitSlots[SplitGeometry::ModeCount] = {
     &twinora::btn10_trigged,
 };
 
-struct PaneButtonSpec
+struct PaneButtonEntry
 {
     const char *tip;
     const char *icon;
 };
-const PaneButtonSpec PaneRowSpec[twinora::PaneButtons] = {
+const PaneButtonEntry PaneRowTable[twinora::PaneButtons] = {
     {"Preview", "./images/cmpf001.png"},      {"Next", "./images/cmpf002.png"},
     {"Left Rotate", "./images/cmpf003.png"},  {"Right Rotate", "./images/cmpf004.png"},
     {"Zoom In", "./images/cmpf005.png"},      {"Zoom Out", "./images/cmpf006.png"},
@@ -211,15 +211,15 @@ void twinora::createTopBar()
 {
     const int w = availableArea().width();
     for (int i = 0; i < TopButtons; ++i) {
-        const TopButtonSpec &spec = TopBarSpec[i];
+        const TopButtonEntry &entry = TopBarTable[i];
         QPushButton *b = new QPushButton(this);
-        b->setGeometry(spec.x < 0 ? w + spec.x : spec.x, 0, spec.size, spec.size);
+        b->setGeometry(entry.x < 0 ? w + entry.x : entry.x, 0, entry.size, entry.size);
         b->setFlat(true);
-        b->setCheckable(spec.checkable);
-        topIcons[i] = QPixmap(QString::fromLatin1(spec.icon));
+        b->setCheckable(entry.checkable);
+        topIcons[i] = QPixmap(QString::fromLatin1(entry.icon));
         b->setIcon(QIcon(topIcons[i]));
-        b->setIconSize(QSize(spec.size, spec.size));
-        b->setToolTip(QString::fromLocal8Bit(spec.tip));
+        b->setIconSize(QSize(entry.size, entry.size));
+        b->setToolTip(QString::fromLocal8Bit(entry.tip));
         b->setToolTipDuration(ToolTipMs);
         topBar[i] = b;
     }
@@ -229,14 +229,14 @@ void twinora::createTopBar()
 void twinora::createPaneButtons()
 {
     for (int j = 0; j < PaneButtons; ++j)
-        paneIcons[j] = QPixmap(QString::fromLatin1(PaneRowSpec[j].icon));
+        paneIcons[j] = QPixmap(QString::fromLatin1(PaneRowTable[j].icon));
     for (int k = 0; k < PaneCount; ++k) {
         for (int j = 0; j < PaneButtons; ++j) {
             QPushButton *b = new QPushButton(this);
             b->setFlat(true);
             b->setIconSize(QSize(24, 24));
             b->setIcon(QIcon(paneIcons[j]));
-            b->setToolTip(QString::fromLocal8Bit(PaneRowSpec[j].tip));
+            b->setToolTip(QString::fromLocal8Bit(PaneRowTable[j].tip));
             b->setToolTipDuration(ToolTipMs);
             paneButtons[k][j] = b;
         }

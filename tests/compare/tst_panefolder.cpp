@@ -3,6 +3,7 @@
 #include "comparefixture.h"
 
 #include <QDateTime>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +114,19 @@ void tst_PaneFolder::load()
     QVERIFY(PaneFolder::load(dir.path()).isNull());
     QVERIFY(PaneFolder::load("/dev/zero").isNull());
     QVERIFY(PaneFolder::load(dir.filePath("missing.png")).isNull());
+
+    // A 54-byte BMP header announcing 16000 × 16000 pixels: refused unread.
+    QByteArray bmp("BM");
+    auto put32 = [&bmp](quint32 v) { for (int i = 0; i < 4; ++i) bmp.append(char(v >> (8 * i))); };
+    auto put16 = [&bmp](quint16 v) { bmp.append(char(v)); bmp.append(char(v >> 8)); };
+    put32(54 + 768000000u); put32(0); put32(54);                // file header
+    put32(40); put32(16000); put32(16000); put16(1); put16(24);  // info header
+    put32(0); put32(768000000u); put32(2835); put32(2835); put32(0); put32(0);
+    QFile bomb(dir.filePath("bomb.bmp"));
+    QVERIFY(bomb.open(QIODevice::WriteOnly) && bomb.write(bmp) == 54);
+    bomb.close();
+    QCOMPARE(QImageReader(bomb.fileName()).size(), QSize(16000, 16000));
+    QVERIFY(PaneFolder::load(bomb.fileName()).isNull());
 }
 
 QTEST_MAIN(tst_PaneFolder)
