@@ -189,7 +189,9 @@ void Tolvane::toolFinished(int tool, int exitCode, QProcess::ExitStatus status)
 
 void Tolvane::toolFailedToStart(int, const QString &program, const QString &reason)
 {
-    UserWarning::show(this, windowTitle(),
+    // No parent: centred on the screen rather than on the small navigator, which stays
+    // on top and would cover the box's button.
+    UserWarning::show(nullptr, QStringLiteral("Tolvane"),
                       QStringLiteral("Could not start %1: %2").arg(program, reason));
 }
 
