@@ -25,12 +25,12 @@ FluosPathLine::~FluosPathLine()
 
 void FluosPathLine::startDraw(QGraphicsSceneMouseEvent *event)
 {
-    setPath(m_stroke.start(event->scenePos()));
+    m_stroke.start(this, event->scenePos());
 }
 
 void FluosPathLine::drawTo(QGraphicsSceneMouseEvent *event)
 {
-    setPath(m_stroke.lineTo(event->scenePos()));
+    m_stroke.lineTo(this, event->scenePos());
 }
 
 QRectF FluosPathLine::boundingRect() const

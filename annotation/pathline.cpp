@@ -9,12 +9,12 @@ PathLine::PathLine(const QPen &pen)
 
 void PathLine::startDraw(QGraphicsSceneMouseEvent *event)
 {
-    setPath(m_stroke.start(event->scenePos()));
+    m_stroke.start(this, event->scenePos());
 }
 
 void PathLine::drawTo(QGraphicsSceneMouseEvent *event)
 {
-    setPath(m_stroke.lineTo(event->scenePos()));
+    m_stroke.lineTo(this, event->scenePos());
 }
 
 QRectF PathLine::boundingRect() const

@@ -1,25 +1,28 @@
 #include "strokepath.h"
 
+#include <QGraphicsPathItem>
 #include <QtMath>
 
-const QPainterPath &StrokePath::start(const QPointF &p)
+void StrokePath::start(QGraphicsPathItem *item, const QPointF &p)
 {
     m_path = QPainterPath(p);
     m_points = QRectF(p, QSizeF(0, 0));
     m_started = true;
-    return m_path;
+    item->setPath(m_path);
 }
 
-const QPainterPath &StrokePath::lineTo(const QPointF &p)
+void StrokePath::lineTo(QGraphicsPathItem *item, const QPointF &p)
 {
+    // While the item shares the path, appending would copy all of it.
+    item->setPath(QPainterPath());
     m_path.lineTo(p);
-    // QRectF::united ignores empty rectangles, so grow the corners by hand: a stroke
+    // QRectF::united ignores empty rectangles, so grow the sides by hand: a stroke
     // along one axis has a zero-width point rectangle.
     m_points.setLeft(qMin(m_points.left(), p.x()));
     m_points.setRight(qMax(m_points.right(), p.x()));
     m_points.setTop(qMin(m_points.top(), p.y()));
     m_points.setBottom(qMax(m_points.bottom(), p.y()));
-    return m_path;
+    item->setPath(m_path);
 }
 
 QRectF StrokePath::bounds(const QPen &pen) const

@@ -4,19 +4,22 @@
 #include <QPen>
 #include <QRectF>
 
-// A freehand path that grows one segment at a time, together with the rectangle of its
-// points. Qt's path item finds its bounding rectangle by stroking the whole path, which
-// costs more with every segment; the rectangle kept here grows in constant time and,
-// widened by the pen's reach, always holds the stroke.
+class QGraphicsPathItem;
+
+// The path of a freehand item, grown one segment at a time, and the rectangle of its
+// points. Two costs of Qt's path item grow with the stroke and are avoided here:
+// - its bounding rectangle strokes the whole path; the rectangle kept here grows in
+//   constant time and, widened by the pen's reach, always holds the stroke;
+// - appending to a copy of its path copies every element; here the item's share is
+//   dropped first, so the append extends the one path in place.
 class StrokePath
 {
 public:
-    // Replaces the path by one that starts at p.
-    const QPainterPath &start(const QPointF &p);
-    // Appends a straight segment to p.
-    const QPainterPath &lineTo(const QPointF &p);
+    // Gives item a new path that starts at p.
+    void start(QGraphicsPathItem *item, const QPointF &p);
+    // Appends a straight segment to p and gives item the longer path.
+    void lineTo(QGraphicsPathItem *item, const QPointF &p);
 
-    const QPainterPath &path() const { return m_path; }
     // The area the path covers when stroked with pen; empty before start().
     QRectF bounds(const QPen &pen) const;
 
