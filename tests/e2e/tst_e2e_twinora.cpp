@@ -2,14 +2,17 @@
 // X server with a window manager, fed a real picture-set datagram on 127.0.0.1:12345,
 // and saving through the tool bar's Save button.
 
-#include "xvfbsession.h"
+#include "xsession.h"
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUdpSocket>
 
 namespace {
@@ -26,6 +29,24 @@ bool near(const QColor &a, const QColor &b)
 const QPoint PaneCentres[3] = {{348, 548}, {976, 548}, {1604, 548}};
 // The tool bar (2, 48, 1916, 1032) centres its 512-pixel column: Save at y 48 + 260 + 480.
 const QPoint SaveButton(2 + 16, 48 + 260 + 480 + 16);
+QImage screenshot(const XSession &x)
+{
+    QImage shot;
+    shot.loadFromData(x.run("import", {"-window", "root", "png:-"}), "PNG");
+    return shot;
+}
+
+// The first shown window whose title matches, waiting up to timeoutMs; empty if none.
+QString waitForWindow(const XSession &x, const QString &title, int timeoutMs = 15000)
+{
+    QElapsedTimer clock;
+    for (clock.start(); clock.elapsed() < timeoutMs; QThread::msleep(100)) {
+        const QByteArray ids = x.run("xdotool", {"search", "--onlyvisible", "--name", title});
+        if (!ids.trimmed().isEmpty())
+            return QString::fromLatin1(ids.split('\n').first().trimmed());
+    }
+    return QString();
+}
 } // namespace
 
 class tst_e2e_twinora : public QObject
@@ -51,16 +72,15 @@ private:
         return true;
     }
 
-    std::unique_ptr<XvfbSession> x;
+    XSession x;
     QTemporaryDir dir;
     QStringList before;
-    QProcess *program = nullptr;
+    QProcess program;
 };
 
 void tst_e2e_twinora::initTestCase()
 {
-    x = std::make_unique<XvfbSession>();
-    QVERIFY2(x->isValid(), "Xvfb and openbox did not start");
+    QVERIFY2(x.start("1920x1080x24"), qPrintable(x.why()));
     QVERIFY(dir.isValid());
     const struct { const char *name; QColor colour; QSize size; } pictures[] = {
         {"red.png", Red, QSize(800, 600)},
@@ -80,20 +100,22 @@ void tst_e2e_twinora::initTestCase()
     opener.close();
     opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QProcessEnvironment env = x->environment();
+    QProcessEnvironment env = x.env();
     env.insert("PATH", dir.filePath("bin") + ":" + env.value("PATH"));
     env.insert("OPENED_RECORD", dir.filePath("opened.txt"));
     before = savedFiles();
-    program = x->start(QStringLiteral(TOLVANE_RUN_DIR "/twinora"), {}, env,
-                       QStringLiteral(TOLVANE_RUN_DIR));
-    QVERIFY(program->state() == QProcess::Running);
-    QVERIFY2(!x->waitForWindow("^twinora$").isEmpty(), "no twinora window");
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QStringLiteral(TOLVANE_RUN_DIR));
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral("./twinora"), QStringList());
+    QVERIFY(program.waitForStarted(5000));
+    QVERIFY2(!waitForWindow(x, "^twinora$").isEmpty(), "no twinora window");
 }
 
 void tst_e2e_twinora::pictureSetFillsThreePanes()
 {
     const QColor colours[3] = {Red, Green, Blue};
-    QVERIFY(!panesShow(x->screenshot(), colours));
+    QVERIFY(!panesShow(screenshot(x), colours));
 
     const QString text = "pagelens:pic1:" + dir.filePath("red.png") + "|pic2:" +
                          dir.filePath("green.png") + "|pic3:" + dir.filePath("blue.png") + "|pic4:";
@@ -101,18 +123,18 @@ void tst_e2e_twinora::pictureSetFillsThreePanes()
     const QByteArray datagram = text.toUtf8();
     QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, 12345), qint64(datagram.size()));
 
-    QTRY_VERIFY_WITH_TIMEOUT(panesShow(x->screenshot(), colours), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(panesShow(screenshot(x), colours), 15000);
 }
 
 void tst_e2e_twinora::saveThroughTheToolBar()
 {
-    x->run("xdotool", {"mousemove", QString::number(SaveButton.x()), QString::number(SaveButton.y()),
+    x.run("xdotool", {"mousemove", QString::number(SaveButton.x()), QString::number(SaveButton.y()),
                        "click", "1"});
-    const QString box = x->waitForWindow("^Save Sucess$");
+    const QString box = waitForWindow(x, "^Save Sucess$");
     QVERIFY2(!box.isEmpty(), "no confirmation box after Save");
-    x->run("xdotool", {"windowactivate", "--sync", box});
-    x->run("xdotool", {"key", "--clearmodifiers", "Return"});
-    QTRY_VERIFY_WITH_TIMEOUT(x->waitForWindow("^Save Sucess$", 200).isEmpty(), 10000);
+    x.run("xdotool", {"windowactivate", "--sync", box});
+    x.run("xdotool", {"key", "--clearmodifiers", "Return"});
+    QTRY_VERIFY_WITH_TIMEOUT(waitForWindow(x, "^Save Sucess$", 200).isEmpty(), 10000);
 
     QStringList added = savedFiles();
     for (const QString &f : before)
@@ -139,7 +161,12 @@ void tst_e2e_twinora::cleanupTestCase()
     for (const QString &f : savedFiles())
         if (!before.contains(f))
             QFile::remove(QStringLiteral(TOLVANE_RUN_DIR "/picture/") + f);
-    x.reset();
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished(3000);
+    }
+    x.stop();
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_twinora)
