@@ -59,8 +59,6 @@ using Notify = void (twinora::*)();
 using Scale = void (twinora::*)(qreal);
 using Drag = void (twinora::*)(qreal, qreal);
 using PaneSlot = void (twinora::*)();
-using ViewScale = void (twinora::*)(qreal);
-using ViewDrag = void (twinora::*)(qreal, qreal);
 
 const Notify LeftRotateFamily[] = {TWINORA_SIXTEEN(left_rotate, )};
 const Notify RightRotateFamily[] = {TWINORA_SIXTEEN(right_rotate, )};
@@ -68,8 +66,8 @@ const Scale ScaleFamily[] = {TWINORA_SIXTEEN(scalex, )};
 const Drag DragFamily[] = {TWINORA_SIXTEEN(dragx, )};
 const Notify FitFamily[] = {TWINORA_SIXTEEN(fitview, )};
 const Notify OrginSizeFamily[] = {TWINORA_SIXTEEN(orginsize, )};
-const ViewScale WheelSlots[] = {TWINORA_SIXTEEN(wheel, _trigged)};
-const ViewDrag DragSlots[] = {TWINORA_SIXTEEN(drag, _trigged)};
+const Scale WheelSlots[] = {TWINORA_SIXTEEN(wheel, _trigged)};
+const Drag DragSlots[] = {TWINORA_SIXTEEN(drag, _trigged)};
 
 const PaneSlot PaneSlots[twinora::PaneCount][twinora::PaneButtons] = {
     TWINORA_PANE_ROW(a),    TWINORA_PANE_ROW(b),    TWINORA_PANE_ROW(c),
