@@ -1,6 +1,8 @@
 #include "deviceregistry.h"
 
 #include "simulatedbackend.h"
+#include "v4l2backend.h"
+#include "v4l2io.h"
 
 namespace video {
 
@@ -12,8 +14,10 @@ DeviceRegistry &DeviceRegistry::instance()
 
 DeviceRegistry::DeviceRegistry()
 {
+    // Real cameras first, the simulated ones after them.
+    static V4l2Backend real(V4l2Io::system());
     static SimulatedBackend simulated;
-    m_defaults = {&simulated};
+    m_defaults = {&real, &simulated};
 }
 
 QVector<VideoBackend *> DeviceRegistry::current()
