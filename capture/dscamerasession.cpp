@@ -1,5 +1,6 @@
 #include "dscamerasession.h"
 
+#include "sessionlocker.h"
 #include "videotypes.h"
 
 #include <libyuv/convert_argb.h>
@@ -30,7 +31,7 @@ void DSCameraSession::processFrame(const uchar *data, long length)
     m_slotDoubled[target] = viewer && doubleSize;
 
     {
-        QMutexLocker lock(&m_mutex);
+        SessionLocker lock(&m_mutex);
         m_lastWritten = target == 0 ? 1 : 0;
     }
     emit frame_in();
@@ -38,7 +39,7 @@ void DSCameraSession::processFrame(const uchar *data, long length)
 
 DSCameraSession::Frame DSCameraSession::newestFrame() const
 {
-    QMutexLocker lock(&m_mutex);
+    SessionLocker lock(&m_mutex);
     const int newest = m_lastWritten == 1 ? 0 : 1;
     return Frame{m_frameSlots[newest], m_slotDoubled[newest]};
 }
@@ -53,12 +54,12 @@ QImage DSCameraSession::image() const
 
 int DSCameraSession::lastWritten() const
 {
-    QMutexLocker lock(&m_mutex);
+    SessionLocker lock(&m_mutex);
     return m_lastWritten;
 }
 
 QImage DSCameraSession::slotImage(int slot) const
 {
-    QMutexLocker lock(&m_mutex);
+    SessionLocker lock(&m_mutex);
     return slot == 0 || slot == 1 ? m_frameSlots[slot] : QImage();
 }

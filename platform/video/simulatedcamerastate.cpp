@@ -24,10 +24,10 @@ const PropertyRange DefaultRanges[PropertyCount] = {
 
 SimulatedCameraState &SimulatedCameraState::of(const QString &model)
 {
-    static QMutex registryMutex;
+    static std::mutex registryMutex;
     static QHash<QString, std::shared_ptr<SimulatedCameraState>> states;
     const QString key = model == QLatin1String("doccam-xu") ? QStringLiteral("doccam") : model;
-    QMutexLocker lock(&registryMutex);
+    std::lock_guard<std::mutex> lock(registryMutex);
     auto &state = states[key];
     if (!state)
         state.reset(new SimulatedCameraState(key));
@@ -42,7 +42,7 @@ SimulatedCameraState::SimulatedCameraState(const QString &model)
 
 void SimulatedCameraState::reset()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (int i = 0; i < PropertyCount; ++i) {
         m_ranges[i] = DefaultRanges[i];
         m_values[i] = DefaultRanges[i].defaultValue;
@@ -53,19 +53,19 @@ void SimulatedCameraState::reset()
 
 void SimulatedCameraState::setUnplugged(bool unplugged)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_unplugged = unplugged;
 }
 
 bool SimulatedCameraState::unplugged() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_unplugged;
 }
 
 bool SimulatedCameraState::range(Property p, PropertyRange *out) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     *out = m_ranges[int(p)];
     return true;
 }
@@ -87,13 +87,13 @@ long SimulatedCameraState::zoomNow() const
 
 long SimulatedCameraState::value(Property p) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return p == Property::Zoom ? zoomNow() : m_values[int(p)];
 }
 
 void SimulatedCameraState::setValue(Property p, long v)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (p == Property::Zoom)
         m_motorDirection = 0; // a written position ends any motion
     m_values[int(p)] = clamp(p, v);
@@ -101,7 +101,7 @@ void SimulatedCameraState::setValue(Property p, long v)
 
 void SimulatedCameraState::startZoomMotor(int direction)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_values[int(Property::Zoom)] = zoomNow();
     m_motorDirection = direction < 0 ? -1 : (direction > 0 ? 1 : 0);
     m_motorClock.start();
@@ -109,14 +109,14 @@ void SimulatedCameraState::startZoomMotor(int direction)
 
 void SimulatedCameraState::stopZoomMotor()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_values[int(Property::Zoom)] = zoomNow();
     m_motorDirection = 0;
 }
 
 bool SimulatedCameraState::zoomMotorRunning() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_motorDirection != 0;
 }
 

@@ -3,7 +3,8 @@
 #include "videotypes.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
+
+#include <mutex>
 
 namespace video {
 
@@ -45,7 +46,7 @@ private:
     long zoomNow() const; // needs m_mutex held
     long clamp(Property p, long v) const;
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QString m_model;
     PropertyRange m_ranges[PropertyCount];
     long m_values[PropertyCount];
