@@ -156,7 +156,7 @@ bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
         return false;
     // Rows land bottom-up, three bytes B, G, R a pixel, 4-byte padded: no further pass.
     const int r = tjDecompress2(m_jpeg, src, static_cast<unsigned long>(length), out, m_width,
-                                bgrStride(m_width), m_height, TJPF_BGR, TJFLAG_BOTTOMUP);
+                                bgrStride(m_width), m_height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
     // Cameras often end a frame with stray bytes; that is a warning, the picture is whole.
     return r == 0 || tjGetErrorCode(m_jpeg) == TJERR_WARNING;
 }
