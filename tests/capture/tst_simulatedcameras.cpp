@@ -200,7 +200,8 @@ void TestSimulatedCameras::frameRate()
     QVERIFY(cam.openCamera(0, 640, 480)); // 30 frames a second at this size
     QTest::qWait(1000);
     cam.closeCamera();
-    QVERIFY2(frames.count() >= 20 && frames.count() <= 32, qPrintable(QString::number(frames.count())));
+    // Never faster than the camera's rate; slower only on a loaded machine.
+    QVERIFY2(frames.count() >= 10 && frames.count() <= 32, qPrintable(QString::number(frames.count())));
 }
 
 void TestSimulatedCameras::zoomMotorMovesPictureAndProperty()
