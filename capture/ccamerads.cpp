@@ -89,6 +89,8 @@ int CCameraDS::buildCameraList()
     const bool viewer = m_variant == CaptureVariant::Viewer;
     if (m_sphcam.loaded())
         addVendorCameras(viewer);
+    else if (!viewer)
+        addDocumentCameras(QString()); // no vendor library on this system: see the header
     if (viewer && cameraList.isEmpty())
         addHidRouteCameras();
     return cameraList.size();
@@ -124,11 +126,16 @@ void CCameraDS::addHidRouteCameras()
     }
     if (!probe || !probe())
         return;
+    addDocumentCameras(HidTag);
+}
+
+void CCameraDS::addDocumentCameras(const QString &tag)
+{
     char name[128];
     const int n = cameraCount();
     for (int i = 0; i < n; ++i)
         if (ownCameraName(i, name, sizeof name))
-            cameraList << HidTag + QString::fromLocal8Bit(name);
+            cameraList << tag + QString::fromLocal8Bit(name);
 }
 
 int CCameraDS::cameraKind(const QString &name) const

@@ -49,7 +49,10 @@ public:
     static void setHidRouteProbe(HidRouteProbe probe);
 
     // Rebuilds cameraList ("Nor"/"Fbs" + name in the viewer, bare vendor names in the
-    // fast-capture window); returns its length.
+    // fast-capture window); returns its length. The fast-capture window knows cameras only
+    // through the vendor library, which no Linux system has: while it is not loaded, that
+    // list holds the document cameras (found by their USB ids, as ownCameraName finds
+    // them) by bare name instead. With the library loaded, only its cameras are listed.
     int buildCameraList();
     // Viewer: 0 when no entry contains `name`, 2 when the first that does begins with
     // "Fbs", else 1.
@@ -121,6 +124,8 @@ signals:
 private:
     void addVendorCameras(bool keepOpen);
     void addHidRouteCameras();
+    // Appends tag + name for every device ownCameraName accepts, in device order.
+    void addDocumentCameras(const QString &tag);
 
     CaptureVariant m_variant;
     std::unique_ptr<video::VideoDevice> m_device;

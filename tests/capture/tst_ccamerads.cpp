@@ -122,11 +122,12 @@ void TestCCameraDS::hidRouteListsOnlyTheDocumentCamera_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("probe");
     QTest::addColumn<bool>("listed");
-    QTest::newRow("both ids") << DocCamPath << true << true;
-    QTest::newRow("both ids, no channel") << DocCamPath << false << false;
-    QTest::newRow("vendor only") << "usb#vid_eb1a&pid_2580#x#/dev/video0" << true << false;
-    QTest::newRow("product only") << "usb#vid_eb1b&pid_2581#x#/dev/video0" << true << false;
-    QTest::newRow("upper case") << "usb#VID_EB1A&PID_2581#x#/dev/video0" << true << false;
+    QTest::addColumn<bool>("document"); // the ids name the document camera
+    QTest::newRow("both ids") << DocCamPath << true << true << true;
+    QTest::newRow("both ids, no channel") << DocCamPath << false << false << true;
+    QTest::newRow("vendor only") << "usb#vid_eb1a&pid_2580#x#/dev/video0" << true << false << false;
+    QTest::newRow("product only") << "usb#vid_eb1b&pid_2581#x#/dev/video0" << true << false << false;
+    QTest::newRow("upper case") << "usb#VID_EB1A&PID_2581#x#/dev/video0" << true << false << false;
 }
 
 void TestCCameraDS::hidRouteListsOnlyTheDocumentCamera()
@@ -134,15 +135,18 @@ void TestCCameraDS::hidRouteListsOnlyTheDocumentCamera()
     QFETCH(QString, path);
     QFETCH(bool, probe);
     QFETCH(bool, listed);
+    QFETCH(bool, document);
     Backend backend({camera("Webcam", {{640, 480}}), camera("Doc", {{640, 480}}, path)});
     HidRouteAnswers hid(probe);
     CCameraDS cam;
     QCOMPARE(cam.buildCameraList(), listed ? 1 : 0);
     QCOMPARE(cam.cameraList, listed ? QStringList{"FbsDoc"} : QStringList());
 
-    // The fast-capture window never takes the HID route.
+    // The fast-capture window never takes the HID route. Without the vendor library it
+    // lists the document camera by the same ids, by bare name, whatever the channel says.
     CCameraDS fast(CaptureVariant::FastCapture);
-    QCOMPARE(fast.buildCameraList(), 0);
+    QCOMPARE(fast.buildCameraList(), document ? 1 : 0);
+    QCOMPARE(fast.cameraList, document ? QStringList{"Doc"} : QStringList());
 }
 
 void TestCCameraDS::cameraKind_data()
@@ -234,9 +238,11 @@ void TestCCameraDS::selectionSkipsUnlistedDevices()
     const CameraChoice choice = chooseCamera(cam);
     QCOMPARE(choice.index, 1);
     QCOMPARE(backend.opens, 1);
-    // The fast-capture window lists only vendor cameras: none here.
+    // Without the vendor library the fast-capture window finds the document camera too.
     CCameraDS fast(CaptureVariant::FastCapture);
-    QVERIFY(!chooseCamera(fast).found());
+    const CameraChoice f = chooseCamera(fast);
+    QCOMPARE(f.index, 1);
+    QCOMPARE(QSize(f.width, f.height), QSize(1600, 1200));
 }
 
 void TestCCameraDS::openRecordsConnectedSize()

@@ -56,6 +56,8 @@ private slots:
     void bindsByStandardSearch();
     void incompleteOrMissingLibraryIsAbsent_data();
     void incompleteOrMissingLibraryIsAbsent();
+    void fastCaptureListWithAndWithoutLibrary_data();
+    void fastCaptureListWithAndWithoutLibrary();
     void viewerListsVendorCamerasAndKeepsThemOpen();
     void vendorRouteHidesHidRoute();
     void emptyVendorListFallsBackToHid();
@@ -113,12 +115,41 @@ void TestSPHCam::incompleteOrMissingLibraryIsAbsent()
     CCameraDS cam;
     QVERIFY(!cam.sphcam().loaded());
     QVERIFY(!cam.sphcam().SPHCam_GetDeviceList);
-    // The viewer falls back to the HID route; the fast-capture window lists nothing.
+    // The viewer falls back to the HID route; the fast-capture window lists the document
+    // cameras in the library's place: none here.
     QCOMPARE(cam.buildCameraList(), 0);
     QCOMPARE(m_probes, 1);
     CCameraDS fast(CaptureVariant::FastCapture);
     QCOMPARE(fast.buildCameraList(), 0);
     QVERIFY(!chooseCamera(fast).found());
+}
+
+// The fast-capture window's two lists: with the library, only its cameras (a document
+// camera the library does not name stays out); without it, the document cameras by their
+// USB ids and bare names, never another camera.
+void TestSPHCam::fastCaptureListWithAndWithoutLibrary_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("library") << QString("SPHCam") << QStringList{"Webcam"} << 0;
+    QTest::newRow("no library") << QString("/nonexistent/libSPHCam.so") << QStringList{"Doc"} << 1;
+}
+
+void TestSPHCam::fastCaptureListWithAndWithoutLibrary()
+{
+    QFETCH(QString, library);
+    QFETCH(QStringList, list);
+    QFETCH(int, chosen);
+    SPHCamBinding::setLibraryName(library);
+    vendorDevices("Webcam");
+    Backend backend({named("Webcam", {1280, 720}),
+                     named("Doc", {2592, 1944}, "usb#vid_eb1a&pid_2581#x#/dev/video1")});
+    CCameraDS fast(CaptureVariant::FastCapture);
+    QCOMPARE(fast.buildCameraList(), list.size());
+    QCOMPARE(fast.cameraList, list);
+    QCOMPARE(chooseCamera(fast).index, chosen);
+    QCOMPARE(m_probes, 0);
 }
 
 void TestSPHCam::viewerListsVendorCamerasAndKeepsThemOpen()
