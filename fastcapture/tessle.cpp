@@ -1,0 +1,91 @@
+#include "tessle.h"
+
+#include "cameraselection.h"
+#include "fastcapturegeometry.h"
+#include "opencvvideoitem.h"
+#include "paintwidget.h"
+#include "pgraphicsview.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+// Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint (0x40100). X11 has no
+// fixed-size frame: the fixed size is given to the window manager as size hints.
+const Qt::WindowFlags Flags = Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint;
+const int ProbeWidth = 640;
+const int ProbeHeight = 480;
+
+void warningBox(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+}
+} // namespace
+
+tessle::tessle()
+    : tessle(warningBox)
+{
+}
+
+tessle::tessle(Warning warning)
+    : QWidget(nullptr)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("tessleClass"));
+    resize(600, 400);
+    setWindowTitle(QStringLiteral("tessle"));
+    setWindowFlags(Flags);
+
+    videoItem = new OpenCVVideoItem(CaptureVariant::FastCapture);
+    scene = new PaintWidget(this, PaintWidget::FastCapture);
+    view = new PGraphicsView(scene, this);
+    videoItem->scene = scene;
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No border: the viewport is exactly the picture at one sixth, none of it clipped.
+    view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(Qt::black); // shown until (or without) a first frame
+
+    startCamera(warning);
+
+    scene->addItem(videoItem);
+    scene->setBackgroundItem(videoItem);
+    view->scene = scene;
+    view->videoItem = videoItem;
+
+    applyGeometry();
+    setWindowTitle(QStringLiteral("     "));
+}
+
+tessle::~tessle()
+{
+    delete videoItem; // closes the camera; leaves the scene
+    delete scene;
+    delete view;
+}
+
+void tessle::startCamera(const Warning &warning)
+{
+    const CameraChoice best = chooseCamera(videoItem->camera);
+    if (!best.found()) {
+        warning(this, QStringLiteral("Error!"), QStringLiteral("Find Device Error!"));
+        return;
+    }
+    videoItem->startCamera(best.index, ProbeWidth, ProbeHeight);
+    int w = 0, h = 0;
+    videoItem->camera.resolutionAt(0, w, h);
+    videoItem->camera.setResolution(w, h);
+}
+
+void tessle::applyGeometry()
+{
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const FastCaptureGeometry g = FastCaptureGeometry::compute(scene->sceneRect().size(), available);
+    view->setGeometry(g.view);
+    setGeometry(g.window);
+    setFixedSize(g.window.size());
+    view->setTransform(QTransform::fromScale(g.xscale, g.yscale));
+    view->xscale = g.xscale;
+    view->yscale = g.yscale;
+}
