@@ -19,7 +19,8 @@ const int ProbeHeight = 480;
 
 void warningBox(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    // A box over a window not shown yet lands in the screen's corner: centre it instead.
+    QMessageBox::warning(parent && parent->isVisible() ? parent : nullptr, title, text, QMessageBox::Ok);
 }
 } // namespace
 
