@@ -13,7 +13,7 @@
 
 #include <cstring>
 
-const QString DeviceChannel::MutexName = QStringLiteral("Empia VideoClass HidClass Library");
+const char DeviceChannel::MutexName[] = "Empia VideoClass HidClass Library";
 
 ChannelSources ChannelSources::defaults()
 {
@@ -76,7 +76,7 @@ int DeviceChannel::open()
         close();
     m_transport = discover();
     if (m_transport)
-        m_mutex = std::make_unique<NamedMutex>(MutexName);
+        m_mutex = std::make_unique<NamedMutex>(QLatin1String(MutexName));
     m_connected = m_transport != nullptr;
     return m_connected ? 1 : 0;
 }

@@ -41,7 +41,7 @@ struct ChannelSources
 class DeviceChannel
 {
 public:
-    static const QString MutexName;
+    static const char MutexName[];
     static constexpr int MutexWaitMs = 1000;
     static constexpr quint16 EepromAddress = 0xA0;
     static constexpr quint8 ModeRegister = 0x06;
