@@ -26,6 +26,17 @@ struct Fixture
         scene.setSceneRect(0, 0, 400, 300);
         scene.drawEnabled = true;
     }
+    // A flattened layer, black all over, as the scene's pixmap layer.
+    Pixmap *addInkLayer()
+    {
+        QImage ink(400, 300, QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::black);
+        auto *layer = new Pixmap;
+        layer->setPixmap(QPixmap::fromImage(ink, Qt::NoOpaqueDetection));
+        scene.addItem(layer);
+        scene.pixmapLayer = layer;
+        return layer;
+    }
     QList<Shape *> shapes() const
     {
         QList<Shape *> out;
@@ -287,12 +298,7 @@ void TestPaintWidget::removeToolRemovesOneAndDestroysIt()
 void TestPaintWidget::removingTheLayerForgetsIt()
 {
     Fixture f(PaintWidget::Comparison);
-    QImage ink(400, 300, QImage::Format_ARGB32_Premultiplied);
-    ink.fill(Qt::black);
-    auto *layer = new Pixmap;
-    layer->setPixmap(QPixmap::fromImage(ink, Qt::NoOpaqueDetection));
-    f.scene.addItem(layer);
-    f.scene.pixmapLayer = layer;
+    f.addInkLayer();
 
     f.scene.selectToolSlot();
     f.scene.setCurrentShape(Shape::PenRemove);
@@ -389,12 +395,7 @@ void TestPaintWidget::eraserUsesViewerRadius()
     QFETCH(int, variant);
     QFETCH(int, radius);
     Fixture f{PaintWidget::Variant(variant)};
-    QImage ink(400, 300, QImage::Format_ARGB32_Premultiplied);
-    ink.fill(Qt::black);
-    auto *layer = new Pixmap;
-    layer->setPixmap(QPixmap::fromImage(ink, Qt::NoOpaqueDetection));
-    f.scene.addItem(layer);
-    f.scene.pixmapLayer = layer;
+    Pixmap *layer = f.addInkLayer();
     f.scene.eraserRadius = 40;
     f.scene.selectToolSlot();
     f.scene.setCurrentShape(Shape::PenEraser);

@@ -1,0 +1,259 @@
+#include "ccamerads.h"
+
+#include "deviceregistry.h"
+
+#include <QMutex>
+
+#include <cstring>
+
+namespace {
+const char DocCamVendor[] = "vid_eb1a";
+const char DocCamProduct[] = "pid_2581";
+const QString VendorTag = QStringLiteral("Nor");
+const QString HidTag = QStringLiteral("Fbs");
+const int VendorTableSize = 16;
+
+QMutex probeMutex;
+CCameraDS::HidRouteProbe &probeStore()
+{
+    static CCameraDS::HidRouteProbe probe;
+    return probe;
+}
+
+// Local 8-bit, cut to fit `size` bytes with its NUL.
+void copyName(const QString &name, char *buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const QByteArray bytes = name.toLocal8Bit();
+    const int n = qMin(bytes.size(), size - 1);
+    std::memcpy(buffer, bytes.constData(), size_t(n));
+    buffer[n] = '\0';
+}
+} // namespace
+
+CCameraDS::CCameraDS(CaptureVariant variant, QObject *parent)
+    : QObject(parent)
+    , m_variant(variant)
+    , m_callback(variant)
+{
+    m_currentVendorDevice.clear();
+    for (SPHCamDeviceRecord &r : m_vendorDevices)
+        r.clear();
+    m_sphcam.load();
+}
+
+CCameraDS::~CCameraDS()
+{
+    closeCamera();
+    cameraList.clear();
+    m_sphcam.unload();
+}
+
+int CCameraDS::cameraCount()
+{
+    return video::DeviceRegistry::instance().devices().size();
+}
+
+int CCameraDS::cameraName(int index, char *buffer, int size)
+{
+    const QVector<video::DeviceInfo> devices = video::DeviceRegistry::instance().devices();
+    if (devices.isEmpty())
+        return 0;
+    if (index >= 0 && index < devices.size())
+        copyName(devices[index].friendlyName, buffer, size);
+    return 1;
+}
+
+bool CCameraDS::ownCameraName(int index, char *buffer, int size)
+{
+    const QVector<video::DeviceInfo> devices = video::DeviceRegistry::instance().devices();
+    if (index < 0 || index >= devices.size())
+        return false;
+    const QString &path = devices[index].devicePath;
+    if (!path.contains(QLatin1String(DocCamVendor)) || !path.contains(QLatin1String(DocCamProduct)))
+        return false;
+    copyName(devices[index].friendlyName, buffer, size);
+    return true;
+}
+
+void CCameraDS::setHidRouteProbe(HidRouteProbe probe)
+{
+    QMutexLocker lock(&probeMutex);
+    probeStore() = std::move(probe);
+}
+
+int CCameraDS::buildCameraList()
+{
+    cameraList.clear();
+    const bool viewer = m_variant == CaptureVariant::Viewer;
+    if (m_sphcam.loaded())
+        addVendorCameras(viewer);
+    if (viewer && cameraList.isEmpty())
+        addHidRouteCameras();
+    return cameraList.size();
+}
+
+// The viewer keeps every vendor device it opened open; the fast-capture window only
+// asks for the names and closes each again.
+void CCameraDS::addVendorCameras(bool keepOpen)
+{
+    m_currentVendorDevice.clear();
+    const int n = qMin<int>(m_sphcam.SPHCam_GetDeviceList(m_vendorDevices, VendorTableSize),
+                            VendorTableSize);
+    for (int i = 0; i < n; ++i) {
+        if (!m_sphcam.SPHCam_OpenDevice(&m_vendorDevices[i], 0))
+            continue;
+        m_currentVendorDevice = m_vendorDevices[i];
+        const QString name = m_vendorDevices[i].name();
+        if (keepOpen) {
+            cameraList << VendorTag + name;
+        } else {
+            cameraList << name;
+            m_sphcam.SPHCam_CloseDevice(&m_vendorDevices[i]);
+        }
+    }
+}
+
+void CCameraDS::addHidRouteCameras()
+{
+    HidRouteProbe probe;
+    {
+        QMutexLocker lock(&probeMutex);
+        probe = probeStore();
+    }
+    if (!probe || !probe())
+        return;
+    char name[128];
+    const int n = cameraCount();
+    for (int i = 0; i < n; ++i)
+        if (ownCameraName(i, name, sizeof name))
+            cameraList << HidTag + QString::fromLocal8Bit(name);
+}
+
+int CCameraDS::cameraKind(const QString &name) const
+{
+    for (const QString &entry : cameraList)
+        if (entry.contains(name))
+            return entry.startsWith(HidTag) ? 2 : 1;
+    return 0;
+}
+
+bool CCameraDS::isListedCamera(const QString &name) const
+{
+    return cameraList.contains(name, Qt::CaseSensitive);
+}
+
+bool CCameraDS::openCamera(int index, int width, int height)
+{
+    // A second open without a close would leak the first device and its worker.
+    closeCamera();
+    m_device = video::DeviceRegistry::instance().open(index);
+    if (!m_device || !m_device->setFormat(width, height))
+        return false;
+    const QSize connected = m_device->connectedSize();
+    if (connected.isEmpty())
+        return false;
+    m_width = m_callback.width = m_callback.session.width = connected.width();
+    m_height = m_callback.height = m_callback.session.height = connected.height();
+    m_lost = false;
+    const bool started = m_device->start(
+        [this](const uchar *data, long length) { m_callback.BufferCB(0.0, data, length); },
+        [this] {
+            m_lost = true;
+            emit cameraStopped();
+        });
+    if (!started)
+        return false;
+    running = true;
+    currentIndex = index;
+    return true;
+}
+
+void CCameraDS::closeCamera()
+{
+    if (m_device)
+        m_device->stop(); // joins the worker: no callback runs after this
+    m_device.reset();
+    running = false;
+    m_width = 0;
+    m_height = 0;
+}
+
+bool CCameraDS::setResolution(int width, int height)
+{
+    if (currentIndex == 555)
+        return false;
+    closeCamera();
+    return openCamera(currentIndex, width, height);
+}
+
+void CCameraDS::listResolutions(QVector<QSize> &table, int &count)
+{
+    const QVector<video::Capability> caps = m_device ? m_device->capabilities()
+                                                     : QVector<video::Capability>();
+    const int n = caps.size();
+    count = n / 4;
+    widestWidth = 0;
+    widestHeight = 0;
+    table.clear();
+    // Every size is listed twice in a row; the even capabilities of the first half are
+    // the sizes of the first format.
+    for (int i = 0; i < n / 2; i += 2) {
+        table << QSize(caps[i].width, caps[i].height);
+        if (caps[i].width > widestWidth) {
+            widestWidth = caps[i].width;
+            widestHeight = caps[i].height;
+        }
+    }
+}
+
+void CCameraDS::resolutionAt(int capabilityIndex, int &width, int &height) const
+{
+    if (!m_device)
+        return;
+    const QVector<video::Capability> caps = m_device->capabilities();
+    if (capabilityIndex < 0 || capabilityIndex >= caps.size())
+        return;
+    width = caps[capabilityIndex].width;
+    height = caps[capabilityIndex].height;
+}
+
+bool CCameraDS::getProperty(video::Property p, long &min, long &max, long &def, long &value)
+{
+    if (m_variant != CaptureVariant::Viewer || !m_device)
+        return false;
+    video::PropertyRange range;
+    if (!m_device->propertyRange(p, &range))
+        return false;
+    min = range.minimum;
+    max = range.maximum;
+    def = range.defaultValue;
+    long current = 0;
+    if (m_device->propertyValue(p, &current))
+        value = current;
+    return true;
+}
+
+bool CCameraDS::setProperty(video::Property p, long value)
+{
+    if (m_variant != CaptureVariant::Viewer || !m_device)
+        return false;
+    return m_device->setProperty(p, value);
+}
+
+#define TOLVANE_PROPERTY(Name)                                                               \
+    bool CCameraDS::get##Name(long &min, long &max, long &def, long &value)                  \
+    {                                                                                        \
+        return getProperty(video::Property::Name, min, max, def, value);                     \
+    }                                                                                        \
+    bool CCameraDS::set##Name(long value) { return setProperty(video::Property::Name, value); }
+TOLVANE_PROPERTY(Brightness)
+TOLVANE_PROPERTY(Contrast)
+TOLVANE_PROPERTY(Saturation)
+TOLVANE_PROPERTY(Sharpness)
+TOLVANE_PROPERTY(Gamma)
+TOLVANE_PROPERTY(Exposure)
+TOLVANE_PROPERTY(Zoom)
+TOLVANE_PROPERTY(Focus)
+#undef TOLVANE_PROPERTY

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "capturevariant.h"
+#include "csamplegrabbercb.h"
+#include "sphcambinding.h"
+#include "videotypes.h"
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace video {
+class VideoDevice;
+}
+
+// One camera: the device list, the capture of one device into the frame session, its
+// resolutions and image properties, and the binding of the optional vendor library.
+//
+// Threads: every operation runs on the GUI thread. Only the session's processFrame (through
+// the callback object) and the lost notification run on the capture worker.
+class CCameraDS : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CCameraDS(CaptureVariant variant = CaptureVariant::Viewer, QObject *parent = nullptr);
+    ~CCameraDS() override;
+
+    CaptureVariant variant() const { return m_variant; }
+
+    // Device enumeration, from the start of the system's list every time.
+    static int cameraCount();
+    // Friendly name of device `index`, local 8-bit, NUL-terminated, at most `size` bytes.
+    // 0 only when there are no devices; an index past the end leaves `buffer` untouched.
+    static int cameraName(int index, char *buffer, int size);
+    // True, with the friendly name in `buffer`, when the device path names the document
+    // camera's USB ids.
+    static bool ownCameraName(int index, char *buffer, int size);
+
+    // The HID-route probe of the viewer's device list: opens the side channel to the
+    // camera's bridge chip and reads its version registers; true when the last read
+    // succeeded. Installed by the device channel; without one the route lists nothing.
+    using HidRouteProbe = std::function<bool()>;
+    static void setHidRouteProbe(HidRouteProbe probe);
+
+    // Rebuilds cameraList ("Nor"/"Fbs" + name in the viewer, bare vendor names in the
+    // fast-capture window); returns its length.
+    int buildCameraList();
+    // Viewer: 0 when no entry contains `name`, 2 when the first that does begins with
+    // "Fbs", else 1.
+    int cameraKind(const QString &name) const;
+    // Fast capture: an entry equals `name` exactly.
+    bool isListedCamera(const QString &name) const;
+
+    // Opens device `index` at (about) width x height and starts its frames into the
+    // session. A false result leaves what was opened in place until closeCamera().
+    bool openCamera(int index, int width, int height);
+    // Stops the capture and releases the device; currentIndex stays.
+    void closeCamera();
+    // False when no device was ever opened; otherwise closes and reopens the last device.
+    bool setResolution(int width, int height);
+
+    // The sizes of capabilities 0, 2, 4, ... below N/2, count = N/4; records the widest.
+    void listResolutions(QVector<QSize> &table, int &count);
+    // Size of one capability; width and height unchanged on failure.
+    void resolutionAt(int capabilityIndex, int &width, int &height) const;
+
+    // Range, default and current value of one image property; true when the range was
+    // read. Set operations write a manual value (see video::VideoDevice::setProperty).
+    bool getBrightness(long &min, long &max, long &def, long &value);
+    bool getContrast(long &min, long &max, long &def, long &value);
+    bool getSaturation(long &min, long &max, long &def, long &value);
+    bool getSharpness(long &min, long &max, long &def, long &value);
+    bool getGamma(long &min, long &max, long &def, long &value);
+    bool getExposure(long &min, long &max, long &def, long &value);
+    bool getZoom(long &min, long &max, long &def, long &value);
+    bool getFocus(long &min, long &max, long &def, long &value);
+    bool setBrightness(long value);
+    bool setContrast(long value);
+    bool setSaturation(long value);
+    bool setSharpness(long value);
+    bool setGamma(long value);
+    bool setExposure(long value);
+    bool setZoom(long value);
+    bool setFocus(long value);
+    bool getProperty(video::Property p, long &min, long &max, long &def, long &value);
+    bool setProperty(video::Property p, long value);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool isRunning() const { return running; }
+    // The device went away while streaming; the last picture stays in the session.
+    bool deviceLost() const { return m_lost; }
+    DSCameraSession &session() { return m_callback.session; }
+    const DSCameraSession &session() const { return m_callback.session; }
+    CSampleGrabberCB &callback() { return m_callback; }
+    SPHCamBinding &sphcam() { return m_sphcam; }
+    // The vendor device opened last by buildCameraList; vendor commands go there.
+    SPHCamDeviceRecord &currentVendorDevice() { return m_currentVendorDevice; }
+
+    // Viewer: widest entry of the last listResolutions and its height.
+    int widestWidth = 0;
+    int widestHeight = 0;
+    // Viewer: 1 vendor-library camera, 2 HID side channel, 3 no optical zoom control.
+    int deviceKind = 1;
+    bool running = false;
+    // The open device's index; 555 until a device was opened.
+    int currentIndex = 555;
+    QStringList cameraList;
+
+signals:
+    // The device went away while streaming. Emitted on the capture worker: connect with
+    // a queued (or automatic) connection.
+    void cameraStopped();
+
+private:
+    void addVendorCameras(bool keepOpen);
+    void addHidRouteCameras();
+
+    CaptureVariant m_variant;
+    std::unique_ptr<video::VideoDevice> m_device;
+    int m_width = 0;
+    int m_height = 0;
+    std::atomic<bool> m_lost{false};
+    CSampleGrabberCB m_callback;
+    SPHCamBinding m_sphcam;
+    SPHCamDeviceRecord m_currentVendorDevice;
+    SPHCamDeviceRecord m_vendorDevices[16];
+};

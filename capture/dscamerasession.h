@@ -1,0 +1,74 @@
+#pragma once
+
+#include "capturevariant.h"
+
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+
+#include <atomic>
+
+// Turns the bottom-up BGR24 buffers of the capture worker into upright images, keeps the
+// newest one and signals it with frame_in().
+//
+// Threads: processFrame() runs on the capture worker; everything else on the GUI thread.
+// The worker writes the slot that lastWritten does not name, then names it under the
+// mutex; the GUI thread takes a shallow copy of the named slot under the same mutex. A
+// slot whose old picture the GUI still holds is given fresh pixels instead of being
+// overwritten, so a picture being painted never changes.
+//
+// Slots hold Format_RGB32 images of the capture size, reused from frame to frame (no
+// allocation per frame). Double size is recorded with the frame, not applied to it: the
+// video item paints the frame at twice its size, and image() builds the doubled picture
+// only on demand. The fast-capture variant uses the same two slots internally; it ignores
+// paused and doubleSize.
+class DSCameraSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DSCameraSession(CaptureVariant variant);
+
+    CaptureVariant variant() const { return m_variant; }
+
+    // Capture worker: converts one frame. A buffer shorter than a full frame of
+    // width x height is dropped.
+    void processFrame(const uchar *data, long length);
+
+    // A shallow copy of the newest complete frame.
+    struct Frame
+    {
+        QImage image;         // upright, capture size, Format_RGB32; null before the first frame
+        bool doubled = false; // converted while doubleSize was set: shown at twice the size
+        QSize displaySize() const { return doubled ? image.size() * 2 : image.size(); }
+    };
+    Frame newestFrame() const;
+    // The newest frame as it is shown: at twice its size when it was taken in double
+    // size. Built on demand (snapshots, drag-out), never per frame.
+    QImage image() const;
+
+    // 1: the first slot holds the newest frame; 0: the second one does, or no frame yet.
+    int lastWritten() const;
+    // Shallow copy of slot 0 or 1. While capture runs, only the slot lastWritten names
+    // is complete; the other may be being written.
+    QImage slotImage(int slot) const;
+
+    // Size of the buffers the capture delivers; set by CCameraDS::openCamera while no
+    // capture runs.
+    int width = 0;
+    int height = 0;
+    // Freeze: while set, incoming frames are dropped. Written by the GUI thread.
+    std::atomic<bool> paused{false};
+    // While set, frames are shown at twice their width and height.
+    std::atomic<bool> doubleSize{false};
+
+signals:
+    void frame_in();
+
+private:
+    CaptureVariant m_variant;
+    mutable QMutex m_mutex; // guards the store of m_lastWritten
+    uchar m_lastWritten = 0;
+    QImage m_frameSlots[2];
+    bool m_slotDoubled[2] = {false, false};
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ccamerads.h"
+
+#include <QAbstractVideoSurface>
+#include <QGraphicsItem>
+#include <QVideoFrame>
+
+class PaintWidget;
+
+// The graphics item that shows a live camera under the annotations: it owns the camera,
+// takes the newest frame of its session, paints it, and keeps the annotation scene as
+// large as the frame. Lives on the GUI thread.
+//
+// The surface side is inert: frames arrive through the session's frame_in(), never
+// through present().
+class OpenCVVideoItem : public QAbstractVideoSurface, public QGraphicsItem
+{
+    Q_OBJECT
+
+public:
+    explicit OpenCVVideoItem(CaptureVariant variant = CaptureVariant::Viewer,
+                             QGraphicsItem *parent = nullptr);
+    ~OpenCVVideoItem() override;
+
+    QList<QVideoFrame::PixelFormat> supportedPixelFormats(
+        QAbstractVideoBuffer::HandleType handleType = QAbstractVideoBuffer::NoHandle) const override;
+    bool present(const QVideoFrame &frame) override;
+    void stop() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Opens the device and connects the session's frames to getImage().
+    bool startCamera(int index, int width, int height);
+
+    CCameraDS camera;
+    // The annotation scene; not owned; set by the owner before the camera starts.
+    PaintWidget *scene = nullptr;
+    // Viewer: 0 nothing to paint yet, 1 the first slot, 2 the second slot.
+    uchar paintSlot = 0;
+
+public slots:
+    // Takes the newest frame, follows a change of frame size, schedules a repaint.
+    void getImage();
+
+signals:
+    void frame_in_newScene();
+
+private:
+    // The item's shallow copy of the frame it shows.
+    DSCameraSession::Frame m_frame;
+    QVideoFrame m_currentFrame;
+    bool m_connected = false;
+    bool m_sceneRectSet = false; // the scene's rectangle is explicit
+};

@@ -1,0 +1,43 @@
+#include "simulatedbackend.h"
+
+#include "simulatedcamerastate.h"
+#include "simulateddevice.h"
+
+#include <QStringList>
+
+namespace video {
+
+QVector<SimulatedModel> SimulatedBackend::models()
+{
+    QVector<SimulatedModel> out;
+    const QString list = qEnvironmentVariable("TOLVANE_SIMULATED_DEVICES");
+    for (const QString &name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        SimulatedModel m;
+        if (SimulatedModel::find(name.trimmed(), &m))
+            out << m;
+    }
+    return out;
+}
+
+QVector<DeviceInfo> SimulatedBackend::devices()
+{
+    QVector<DeviceInfo> out;
+    int n = 0;
+    for (const SimulatedModel &m : models()) {
+        // Composed like a real node's path: usb#vid&pid#bus info#node.
+        const QString path = QStringLiteral("usb#vid_%1&pid_%2#simulated-%3#/dev/simulated/%4")
+                                 .arg(m.vid, m.pid, QString::number(n++), m.id);
+        out << DeviceInfo{m.friendlyName, path};
+    }
+    return out;
+}
+
+std::unique_ptr<VideoDevice> SimulatedBackend::open(int index)
+{
+    const QVector<SimulatedModel> all = models();
+    if (index < 0 || index >= all.size() || SimulatedCameraState::of(all[index].id).unplugged())
+        return nullptr;
+    return std::make_unique<SimulatedDevice>(all[index]);
+}
+
+} // namespace video

@@ -1,0 +1,333 @@
+#include "v4l2device.h"
+
+#include "v4l2io.h"
+
+#include <linux/videodev2.h>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+
+namespace video {
+
+namespace {
+struct Control
+{
+    quint32 id;
+    quint32 autoId;      // the automatic mode that overrides a manual value; 0: none
+    qint32 manualValue;  // the value of autoId that means manual
+};
+// Indexed by Property.
+const Control Controls[PropertyCount] = {
+    {V4L2_CID_BRIGHTNESS, 0, 0},
+    {V4L2_CID_CONTRAST, 0, 0},
+    {V4L2_CID_SATURATION, 0, 0},
+    {V4L2_CID_SHARPNESS, 0, 0},
+    {V4L2_CID_GAMMA, 0, 0},
+    {V4L2_CID_EXPOSURE_ABSOLUTE, V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_MANUAL},
+    {V4L2_CID_ZOOM_ABSOLUTE, 0, 0},
+    {V4L2_CID_FOCUS_ABSOLUTE, V4L2_CID_FOCUS_AUTO, 0},
+};
+
+bool deviceGone(int error) { return error == ENODEV || error == EIO || error == ENXIO; }
+} // namespace
+
+V4l2Device::V4l2Device(V4l2Io &io, const QByteArray &node)
+    : m_io(io)
+{
+    m_fd = m_io.open(node.constData(), O_RDWR | O_NONBLOCK);
+}
+
+V4l2Device::~V4l2Device()
+{
+    stop();
+    if (m_fd >= 0)
+        m_io.close(m_fd);
+}
+
+QVector<Capability> V4l2Device::capabilities() const
+{
+    QVector<Capability> out;
+    if (m_fd < 0)
+        return out;
+    v4l2_fmtdesc fmt{};
+    fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    for (fmt.index = 0; m_io.ioctl(m_fd, VIDIOC_ENUM_FMT, &fmt) == 0; ++fmt.index) {
+        v4l2_frmsizeenum size{};
+        size.pixel_format = fmt.pixelformat;
+        for (size.index = 0; m_io.ioctl(m_fd, VIDIOC_ENUM_FRAMESIZES, &size) == 0; ++size.index) {
+            Capability c{fmt.pixelformat, 0, 0};
+            if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+                c.width = int(size.discrete.width);
+                c.height = int(size.discrete.height);
+            } else {
+                // A range: its largest size stands for it, like a capability's maximum.
+                c.width = int(size.stepwise.max_width);
+                c.height = int(size.stepwise.max_height);
+            }
+            // Two records per size, as the capability lists of the original platform.
+            out << c << c;
+            if (size.type != V4L2_FRMSIZE_TYPE_DISCRETE)
+                break;
+        }
+    }
+    return out;
+}
+
+bool V4l2Device::offersSize(quint32 fourcc, int width, int height) const
+{
+    v4l2_frmsizeenum size{};
+    size.pixel_format = fourcc;
+    for (size.index = 0; m_io.ioctl(m_fd, VIDIOC_ENUM_FRAMESIZES, &size) == 0; ++size.index) {
+        if (size.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+            if (int(size.discrete.width) == width && int(size.discrete.height) == height)
+                return true;
+        } else {
+            return width >= int(size.stepwise.min_width) && width <= int(size.stepwise.max_width)
+                   && height >= int(size.stepwise.min_height) && height <= int(size.stepwise.max_height);
+        }
+    }
+    return false;
+}
+
+// The best decodable format offering exactly that size; else the current format when
+// decodable; else the best decodable format at all (the driver then adjusts the size).
+quint32 V4l2Device::chooseFormat(int width, int height) const
+{
+    quint32 exact = 0, any = 0;
+    v4l2_fmtdesc fmt{};
+    fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    for (fmt.index = 0; m_io.ioctl(m_fd, VIDIOC_ENUM_FMT, &fmt) == 0; ++fmt.index) {
+        const int p = FrameDecoder::preference(fmt.pixelformat);
+        if (p == 0)
+            continue;
+        if (p > FrameDecoder::preference(any))
+            any = fmt.pixelformat;
+        if (p > FrameDecoder::preference(exact) && offersSize(fmt.pixelformat, width, height))
+            exact = fmt.pixelformat;
+    }
+    if (exact)
+        return exact;
+    v4l2_format current{};
+    current.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    if (m_io.ioctl(m_fd, VIDIOC_G_FMT, &current) == 0 && FrameDecoder::canDecode(current.fmt.pix.pixelformat))
+        return current.fmt.pix.pixelformat;
+    return any;
+}
+
+bool V4l2Device::setFormat(int width, int height)
+{
+    if (m_fd < 0 || m_worker.joinable() || width <= 0 || height <= 0)
+        return false;
+    const quint32 fourcc = chooseFormat(width, height);
+    if (!fourcc)
+        return false;
+    v4l2_format fmt{};
+    fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    fmt.fmt.pix.width = quint32(width);
+    fmt.fmt.pix.height = quint32(height);
+    fmt.fmt.pix.pixelformat = fourcc;
+    fmt.fmt.pix.field = V4L2_FIELD_ANY;
+    if (m_io.ioctl(m_fd, VIDIOC_S_FMT, &fmt) != 0)
+        return false;
+    // The driver's answer is the connected format; it may differ from the question.
+    const v4l2_pix_format &pix = fmt.fmt.pix;
+    if (!m_decoder.configure(pix.pixelformat, int(pix.width), int(pix.height), int(pix.bytesperline),
+                             int(pix.sizeimage)))
+        return false;
+    m_size = QSize(int(pix.width), int(pix.height));
+    m_fourcc = pix.pixelformat;
+    m_bytesPerLine = int(pix.bytesperline);
+    m_sizeImage = int(pix.sizeimage);
+    return true;
+}
+
+bool V4l2Device::mapBuffers()
+{
+    v4l2_requestbuffers req{};
+    req.count = BufferCount;
+    req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    req.memory = V4L2_MEMORY_MMAP;
+    if (m_io.ioctl(m_fd, VIDIOC_REQBUFS, &req) != 0 || req.count < 2)
+        return false;
+    for (quint32 i = 0; i < req.count; ++i) {
+        v4l2_buffer buf{};
+        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        buf.memory = V4L2_MEMORY_MMAP;
+        buf.index = i;
+        if (m_io.ioctl(m_fd, VIDIOC_QUERYBUF, &buf) != 0)
+            return false;
+        void *p = m_io.mmap(buf.length, m_fd, off_t(buf.m.offset));
+        if (p == MAP_FAILED)
+            return false;
+        m_buffers.push_back({p, buf.length});
+        if (m_io.ioctl(m_fd, VIDIOC_QBUF, &buf) != 0)
+            return false;
+    }
+    return true;
+}
+
+void V4l2Device::releaseBuffers()
+{
+    for (const Mapped &m : m_buffers)
+        m_io.munmap(m.start, m.length);
+    m_buffers.clear();
+    v4l2_requestbuffers req{};
+    req.count = 0;
+    req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    req.memory = V4L2_MEMORY_MMAP;
+    m_io.ioctl(m_fd, VIDIOC_REQBUFS, &req); // frees them, so S_FMT works again
+}
+
+bool V4l2Device::start(FrameCallback onFrame, LostCallback onLost)
+{
+    if (m_fd < 0 || m_worker.joinable() || m_size.isEmpty())
+        return false;
+    m_lost = false;
+    m_out.resize(int(bgrFrameBytes(m_size.width(), m_size.height())));
+    int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    if (!mapBuffers() || m_io.ioctl(m_fd, VIDIOC_STREAMON, &type) != 0) {
+        releaseBuffers();
+        return false;
+    }
+    m_stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_stopFd < 0) {
+        m_io.ioctl(m_fd, VIDIOC_STREAMOFF, &type);
+        releaseBuffers();
+        return false;
+    }
+    m_onFrame = std::move(onFrame);
+    m_onLost = std::move(onLost);
+    m_worker = std::thread(&V4l2Device::run, this);
+    return true;
+}
+
+void V4l2Device::stop()
+{
+    if (!m_worker.joinable())
+        return;
+    const quint64 one = 1;
+    if (::write(m_stopFd, &one, sizeof one) < 0) {
+        // An eventfd write fails only on overflow, which a single stop cannot reach.
+    }
+    m_worker.join();
+    ::close(m_stopFd);
+    m_stopFd = -1;
+    int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    m_io.ioctl(m_fd, VIDIOC_STREAMOFF, &type);
+    releaseBuffers();
+    m_onFrame = nullptr;
+    m_onLost = nullptr;
+}
+
+void V4l2Device::markLost()
+{
+    m_lost = true;
+    if (m_onLost)
+        m_onLost();
+}
+
+void V4l2Device::run()
+{
+    for (;;) {
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        const int r = m_io.poll(fds, 2, PollTimeoutMs);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            markLost();
+            return;
+        }
+        if (fds[1].revents)
+            return; // stop
+        if (r == 0)
+            continue; // a silent device; keep waiting, the stop still gets through
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            markLost();
+            return;
+        }
+        if ((fds[0].revents & POLLIN) && !handleFrame()) {
+            markLost();
+            return;
+        }
+    }
+}
+
+// Dequeues one buffer, decodes it, re-queues it at once and hands the decoded frame on.
+bool V4l2Device::handleFrame()
+{
+    v4l2_buffer buf{};
+    buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    buf.memory = V4L2_MEMORY_MMAP;
+    if (m_io.ioctl(m_fd, VIDIOC_DQBUF, &buf) != 0)
+        return errno == EAGAIN; // ENODEV, EIO or anything lasting: lost, never a busy loop
+    bool ok = false;
+    if (buf.index < m_buffers.size() && !(buf.flags & V4L2_BUF_FLAG_ERROR)) {
+        const Mapped &m = m_buffers[buf.index];
+        const size_t used = std::min<size_t>(buf.bytesused, m.length);
+        ok = m_decoder.decode(static_cast<const uchar *>(m.start), used,
+                              reinterpret_cast<uchar *>(m_out.data()));
+    }
+    // Back to the driver before the session's work: never keep driver memory past here.
+    if (m_io.ioctl(m_fd, VIDIOC_QBUF, &buf) != 0 && deviceGone(errno))
+        return false;
+    if (ok)
+        m_onFrame(reinterpret_cast<const uchar *>(m_out.constData()), m_out.size());
+    return true;
+}
+
+bool V4l2Device::propertyRange(Property p, PropertyRange *range)
+{
+    v4l2_queryctrl q{};
+    q.id = Controls[int(p)].id;
+    if (m_fd < 0 || m_io.ioctl(m_fd, VIDIOC_QUERYCTRL, &q) != 0 || (q.flags & V4L2_CTRL_FLAG_DISABLED))
+        return false;
+    range->minimum = q.minimum;
+    range->maximum = q.maximum;
+    range->step = q.step;
+    range->defaultValue = q.default_value;
+    return true;
+}
+
+bool V4l2Device::propertyValue(Property p, long *value)
+{
+    v4l2_control c{};
+    c.id = Controls[int(p)].id;
+    if (m_fd < 0 || m_io.ioctl(m_fd, VIDIOC_G_CTRL, &c) != 0)
+        return false;
+    *value = c.value;
+    return true;
+}
+
+// A manual value has no effect (uvcvideo even refuses it) while the automatic mode is
+// on: switch that off first. True when there is no automatic mode or it is now off.
+bool V4l2Device::switchAutoOff(Property p)
+{
+    const Control &ctl = Controls[int(p)];
+    if (!ctl.autoId)
+        return true;
+    v4l2_control c{};
+    c.id = ctl.autoId;
+    if (m_io.ioctl(m_fd, VIDIOC_G_CTRL, &c) != 0)
+        return true; // the camera has no automatic mode
+    if (c.value == ctl.manualValue)
+        return true;
+    c.value = ctl.manualValue;
+    return m_io.ioctl(m_fd, VIDIOC_S_CTRL, &c) == 0;
+}
+
+bool V4l2Device::setProperty(Property p, long value)
+{
+    if (m_fd < 0)
+        return false;
+    switchAutoOff(p);
+    v4l2_control c{};
+    c.id = Controls[int(p)].id;
+    c.value = qint32(value);
+    return m_io.ioctl(m_fd, VIDIOC_S_CTRL, &c) == 0;
+}
+
+} // namespace video

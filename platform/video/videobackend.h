@@ -1,0 +1,21 @@
+#pragma once
+
+#include "videodevice.h"
+
+#include <memory>
+
+namespace video {
+
+// A source of capture devices: the V4L2 nodes of the machine, the simulated cameras,
+// or a test's fakes.
+class VideoBackend
+{
+public:
+    virtual ~VideoBackend() = default;
+    // The devices in their stable order; may change between calls (hot plug).
+    virtual QVector<DeviceInfo> devices() = 0;
+    // Opens device `index` of the last devices() list; null when it cannot be opened.
+    virtual std::unique_ptr<VideoDevice> open(int index) = 0;
+};
+
+} // namespace video

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "videotypes.h"
+
+#include <QVector>
+
+namespace video {
+
+// One opened capture device. All calls come from the owner's thread (the GUI thread);
+// only the frame and lost callbacks run on the device's own capture worker.
+class VideoDevice
+{
+public:
+    virtual ~VideoDevice() = default;
+
+    // Every (format, size) the device offers, each listed twice in a row, as the
+    // capability list of the original platform carried two records per size.
+    virtual QVector<Capability> capabilities() const = 0;
+
+    // Asks for width x height. The device may adjust the size; connectedSize() then
+    // holds what was agreed. False when the device refuses every format it could use.
+    // Only while not streaming.
+    virtual bool setFormat(int width, int height) = 0;
+    virtual QSize connectedSize() const = 0;
+
+    // Starts the capture worker. Frames arrive as bottom-up BGR24 of the connected size;
+    // a frame the device delivers short is dropped. False when streaming cannot start.
+    virtual bool start(FrameCallback onFrame, LostCallback onLost) = 0;
+    // Stops and joins the worker; returns with no callback running. Safe to repeat.
+    virtual void stop() = 0;
+    // The device went away while streaming; the worker has ended.
+    virtual bool lost() const = 0;
+
+    // Range and default of a property; false when the device lacks it.
+    virtual bool propertyRange(Property p, PropertyRange *range) = 0;
+    virtual bool propertyValue(Property p, long *value) = 0;
+    // Writes a manual value. Exposure and focus switch their automatic mode off first,
+    // because a camera ignores (or refuses) a manual value while it is on.
+    virtual bool setProperty(Property p, long value) = 0;
+};
+
+} // namespace video

@@ -1,0 +1,253 @@
+#include "fakevideo.h"
+#include "line.h"
+#include "opencvvideoitem.h"
+#include "paintwidget.h"
+#include "pixmap.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace FakeVideo;
+
+namespace {
+// An item on its annotation scene with a fake camera of the given sizes, started at
+// the first; frames are delivered by the test as the capture worker would.
+struct Fixture
+{
+    explicit Fixture(CaptureVariant v = CaptureVariant::Viewer, QSize size = QSize(64, 48))
+        : backend({spec(size)}), scene(nullptr, v == CaptureVariant::Viewer ? PaintWidget::Viewer
+                                                                            : PaintWidget::FastCapture),
+          item(new OpenCVVideoItem(v)), newScene(item, &OpenCVVideoItem::frame_in_newScene)
+    {
+        item->scene = &scene;
+        started = item->startCamera(0, size.width(), size.height());
+        scene.addItem(item);
+        scene.setBackgroundItem(item);
+    }
+    static Spec spec(QSize size)
+    {
+        Spec s;
+        s.caps = capsOf({size});
+        return s;
+    }
+    Device *device() { return backend.last; }
+    void deliver(const QColor &c)
+    {
+        const DSCameraSession &s = item->camera.session();
+        device()->deliver(solidFrame(s.width, s.height, c));
+    }
+    void reopen(QSize size)
+    {
+        QVERIFY(item->camera.setResolution(size.width(), size.height()));
+    }
+    // Draws the item as a view would, onto white at scene scale.
+    QImage render(QSize canvas)
+    {
+        QImage out(canvas, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        item->paint(&p, nullptr, nullptr);
+        return out;
+    }
+    Line *annotate()
+    {
+        auto *line = new Line(QPen(Qt::red, 3));
+        line->setLine(1, 1, 20, 20);
+        scene.addItem(line);
+        return line;
+    }
+
+    Backend backend;
+    PaintWidget scene;
+    OpenCVVideoItem *item; // owned by the scene
+    QSignalSpy newScene;
+    bool started = false;
+};
+} // namespace
+
+class TestOpenCVVideoItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void surfaceIsInert();
+    void startFailureClosesCamera();
+    void paintsNothingBeforeFirstFrame();
+    void firstFrameOfCaptureSizeResetsNothing();
+    void sizeChangeDiscardsAnnotations();
+    void sizeChangeWithOnlyTheItem();
+    void doubleSize();
+    void paintedOnePixelUpLeft();
+    void paintSlotFollowsSession();
+    void fastCaptureVariant();
+    void frozenFrameKeepsShowing();
+};
+
+void TestOpenCVVideoItem::surfaceIsInert()
+{
+    Fixture f;
+    const QList<QVideoFrame::PixelFormat> formats = {
+        QVideoFrame::Format_RGB32, QVideoFrame::Format_ARGB32, QVideoFrame::Format_ARGB32_Premultiplied,
+        QVideoFrame::Format_RGB565, QVideoFrame::Format_RGB555};
+    QCOMPARE(f.item->supportedPixelFormats(QAbstractVideoBuffer::NoHandle), formats);
+    QVERIFY(f.item->supportedPixelFormats(QAbstractVideoBuffer::GLTextureHandle).isEmpty());
+    QVERIFY(!f.item->present(QVideoFrame()));
+    QCOMPARE(f.item->error(), QAbstractVideoSurface::StoppedError);
+}
+
+void TestOpenCVVideoItem::startFailureClosesCamera()
+{
+    Spec s;
+    s.acceptsFormat = false;
+    Backend backend({s});
+    OpenCVVideoItem item;
+    QVERIFY(!item.startCamera(0, 640, 480));
+    QVERIFY(!item.camera.running);
+    QCOMPARE(item.boundingRect(), QRectF());
+}
+
+void TestOpenCVVideoItem::paintsNothingBeforeFirstFrame()
+{
+    Fixture f;
+    QVERIFY(f.started);
+    QCOMPARE(f.item->paintSlot, uchar(0));
+    QCOMPARE(f.item->boundingRect(), QRectF(0, 0, 64, 48));
+    const QImage shot = f.render(QSize(64, 48));
+    QCOMPARE(shot.pixelColor(10, 10), QColor(Qt::white));
+}
+
+void TestOpenCVVideoItem::firstFrameOfCaptureSizeResetsNothing()
+{
+    Fixture f;
+    // The scene has no rectangle of its own yet: its grown bounds are the capture size.
+    QCOMPARE(f.scene.sceneRect(), QRectF(0, 0, 64, 48));
+    f.deliver(Qt::yellow);
+    // A stroke reaching past the picture's edge is no change of frame size.
+    Line *line = f.annotate();
+    line->setLine(-5, -5, 80, 60);
+    for (const QColor &c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
+        f.deliver(c);
+    QCOMPARE(f.newScene.count(), 0);
+    QVERIFY(f.scene.items().contains(line));
+    QCOMPARE(f.scene.sceneRect(), QRectF(0, 0, 64, 48));
+}
+
+void TestOpenCVVideoItem::sizeChangeDiscardsAnnotations()
+{
+    Fixture f;
+    f.deliver(Qt::red);
+    Line *line = f.annotate();
+    auto *layer = new Pixmap;
+    layer->setPixmap(QPixmap(8, 8));
+    f.scene.addItem(layer);
+    f.scene.pixmapLayer = layer;
+
+    f.reopen(QSize(32, 24));
+    f.deliver(Qt::green);
+    QCOMPARE(f.newScene.count(), 1);
+    QVERIFY(!f.scene.items().contains(line));
+    QCOMPARE(f.scene.pixmapLayer, nullptr);
+    QCOMPARE(f.scene.items(), QList<QGraphicsItem *>{f.item});
+    QCOMPARE(f.scene.sceneRect(), QRectF(0, 0, 32, 24));
+    QCOMPARE(f.item->boundingRect(), QRectF(0, 0, 32, 24));
+    // Later frames of that size change nothing.
+    f.deliver(Qt::blue);
+    QCOMPARE(f.newScene.count(), 1);
+}
+
+void TestOpenCVVideoItem::sizeChangeWithOnlyTheItem()
+{
+    Fixture f;
+    f.deliver(Qt::red);
+    f.reopen(QSize(32, 24));
+    f.deliver(Qt::green);
+    QCOMPARE(f.newScene.count(), 1);
+    QCOMPARE(f.scene.items(), QList<QGraphicsItem *>{f.item});
+    QCOMPARE(f.scene.backgroundItem, f.item);
+}
+
+void TestOpenCVVideoItem::doubleSize()
+{
+    Fixture f(CaptureVariant::Viewer, QSize(640, 480));
+    f.deliver(Qt::red);
+    Line *line = f.annotate();
+    f.item->camera.session().doubleSize = true;
+    QCOMPARE(f.item->boundingRect(), QRectF(0, 0, 1280, 960));
+    f.deliver(Qt::green);
+    QCOMPARE(f.newScene.count(), 1);
+    QVERIFY(!f.scene.items().contains(line));
+    QCOMPARE(f.scene.sceneRect(), QRectF(0, 0, 1280, 960));
+    // Painted at twice the size, one pixel up and left.
+    const QImage shot = f.render(QSize(1300, 1000));
+    QCOMPARE(shot.pixelColor(1278, 958), QColor(Qt::green));
+    QCOMPARE(shot.pixelColor(1279, 959), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(700, 500), QColor(Qt::green));
+    // The whole scene rendered at the doubled size, as a snapshot takes it.
+    QImage snapshot(1280, 960, QImage::Format_RGB32);
+    snapshot.fill(Qt::white);
+    QPainter p(&snapshot);
+    f.scene.render(&p);
+    p.end();
+    QCOMPARE(snapshot.pixelColor(1000, 900), QColor(Qt::green));
+
+    f.item->camera.session().doubleSize = false;
+    QCOMPARE(f.item->boundingRect(), QRectF(0, 0, 640, 480));
+    f.deliver(Qt::blue);
+    QCOMPARE(f.newScene.count(), 2);
+    QCOMPARE(f.scene.sceneRect(), QRectF(0, 0, 640, 480));
+}
+
+void TestOpenCVVideoItem::paintedOnePixelUpLeft()
+{
+    Fixture f(CaptureVariant::Viewer, QSize(4, 3));
+    QImage picture(4, 3, QImage::Format_RGB888);
+    picture.fill(Qt::black);
+    picture.setPixelColor(1, 1, Qt::red);
+    f.device()->deliver(bgrFrame(picture));
+    const QImage shot = f.render(QSize(6, 5));
+    QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(2, 1), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(3, 2), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::white));
+}
+
+void TestOpenCVVideoItem::paintSlotFollowsSession()
+{
+    Fixture f;
+    f.deliver(Qt::red);
+    QCOMPARE(f.item->paintSlot, uchar(1));
+    f.deliver(Qt::green);
+    QCOMPARE(f.item->paintSlot, uchar(2));
+    QCOMPARE(f.render(QSize(64, 48)).pixelColor(10, 10), QColor(Qt::green));
+    f.deliver(Qt::blue);
+    QCOMPARE(f.item->paintSlot, uchar(1));
+    QCOMPARE(f.render(QSize(64, 48)).pixelColor(10, 10), QColor(Qt::blue));
+}
+
+void TestOpenCVVideoItem::fastCaptureVariant()
+{
+    Fixture f(CaptureVariant::FastCapture);
+    f.item->camera.session().doubleSize = true; // not the fast-capture window's flag
+    QCOMPARE(f.item->boundingRect(), QRectF(0, 0, 64, 48));
+    f.deliver(Qt::red);
+    QCOMPARE(f.item->paintSlot, uchar(0));
+    QCOMPARE(f.newScene.count(), 0);
+    QCOMPARE(f.render(QSize(64, 48)).pixelColor(10, 10), QColor(Qt::red));
+    QCOMPARE(f.item->camera.session().image().size(), QSize(64, 48));
+}
+
+void TestOpenCVVideoItem::frozenFrameKeepsShowing()
+{
+    Fixture f;
+    f.deliver(Qt::red);
+    f.item->camera.session().paused = true;
+    f.deliver(Qt::green);
+    QCOMPARE(f.render(QSize(64, 48)).pixelColor(10, 10), QColor(Qt::red));
+    f.item->camera.session().paused = false;
+    f.deliver(Qt::blue);
+    QCOMPARE(f.render(QSize(64, 48)).pixelColor(10, 10), QColor(Qt::blue));
+}
+
+QTEST_MAIN(TestOpenCVVideoItem)
+#include "tst_opencvvideoitem.moc"

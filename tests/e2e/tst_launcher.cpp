@@ -1,0 +1,164 @@
+// The launcher as a user meets it, under its own X server: ./Tolvane runs from a run
+// folder; an activate message starts ./twinora as its child, a second one reaches the
+// comparison program through the launcher, and the "Exit" button ends both.
+// The real ./twinora is used when the run folder has one; else a stand-in that records
+// what it receives runs in a temporary copy of the run folder.
+
+#include "messages.h"
+#include "standins.h"
+#include "xsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+void sendActivate()
+{
+    QUdpSocket sender;
+    const QByteArray text(Messages::activate());
+    QCOMPARE(sender.writeDatagram(text, Messages::localHost(), Messages::LauncherPort),
+             qint64(text.size()));
+}
+
+// On a failed check the launcher is still running: ask it to quit as a user's session
+// would (SIGTERM), so that it still ends its own children, and kill it only if it hangs.
+struct EndOnExit {
+    QProcess &process;
+    ~EndOnExit()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+} // namespace
+
+class TestLauncherE2e : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void activateStartsThenRelaysAndExitEndsBoth();
+
+private:
+    QByteArray x(const QStringList &arguments) { return session.run("xdotool", arguments).trimmed(); }
+    bool hidden(const QByteArray &window);
+    XSession session;
+};
+
+void TestLauncherE2e::initTestCase()
+{
+    if (!QFile::exists(QStringLiteral(TOLVANE_RUN_DIR "/images/Navigator.png")))
+        QSKIP("images/ has not been generated: the navigator would have no size to click");
+    QVERIFY2(session.start(), qPrintable(session.why()));
+}
+
+bool TestLauncherE2e::hidden(const QByteArray &window)
+{
+    return session.run("xprop", {"-id", QString::fromLatin1(window), "_NET_WM_STATE"})
+        .contains("_NET_WM_STATE_HIDDEN");
+}
+
+void TestLauncherE2e::activateStartsThenRelaysAndExitEndsBoth()
+{
+    const QString runDir = QStringLiteral(TOLVANE_RUN_DIR);
+    const bool realCompare = QFileInfo(runDir + "/twinora").isExecutable();
+    QTemporaryDir temporary;
+    QString workDir = runDir;
+    if (!realCompare) {
+        QVERIFY(temporary.isValid());
+        workDir = temporary.path();
+        QVERIFY(QFile::copy(runDir + "/Tolvane", workDir + "/Tolvane"));
+        QVERIFY(copyTree(runDir + "/images", workDir + "/images"));
+        QVERIFY(QFile::copy(TOLVANE_UDPRECORDER, workDir + "/twinora"));
+    }
+    qInfo("comparison program: %s", realCompare ? "the real ./twinora" : "stand-in recorder");
+
+    QProcess launcher;
+    EndOnExit endLauncher{launcher};
+    launcher.setProcessEnvironment(session.env());
+    launcher.setWorkingDirectory(workDir);
+    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    launcher.start("./Tolvane", QStringList());
+    QVERIFY2(launcher.waitForStarted(5000), qPrintable(launcher.errorString()));
+    const qint64 launcherPid = launcher.processId();
+
+    // The launcher binds its port before it shows its window.
+    QByteArray navigator;
+    QTRY_VERIFY_WITH_TIMEOUT(!(navigator = x({"search", "--name", "Tolvane widget"})).isEmpty(), 10000);
+    navigator = navigator.split('\n').first();
+
+    sendActivate();
+    QList<qint64> compare;
+    QTRY_COMPARE_WITH_TIMEOUT((compare = StandIns::childrenNamed(launcherPid, "twinora")).size(), 1, 10000);
+    const qint64 comparePid = compare.first();
+
+    QByteArray compareWindow;
+    if (realCompare) {
+        // Once its window shows, it listens; minimised, it must come back on the relay.
+        QTRY_VERIFY_WITH_TIMEOUT(!(compareWindow = x({"search", "--onlyvisible", "--pid",
+                                                      QString::number(comparePid)})).isEmpty(),
+                                 20000);
+        compareWindow = compareWindow.split('\n').first();
+        x({"windowminimize", "--sync", QString::fromLatin1(compareWindow)});
+        QTRY_VERIFY_WITH_TIMEOUT(hidden(compareWindow), 5000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(workDir + "/listening"), 10000);
+    }
+
+    sendActivate(); // through the launcher to the running comparison program
+    if (realCompare) {
+        QTRY_VERIFY_WITH_TIMEOUT(!hidden(compareWindow), 10000);
+    } else {
+        auto received = [&] {
+            QFile log(workDir + "/received.log");
+            return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(received(), QByteArray("activewindow\n"), 10000);
+    }
+    QCOMPARE(StandIns::childrenNamed(launcherPid, "twinora"), QList<qint64>{comparePid});
+
+    // "Exit" sits in the middle of the ring, at (56, 56) with 48 × 48.
+    const QByteArray geometry = x({"getwindowgeometry", "--shell", QString::fromLatin1(navigator)});
+    int left = -1, top = -1;
+    for (const QByteArray &line : geometry.split('\n')) {
+        if (line.startsWith("X="))
+            left = line.mid(2).toInt();
+        if (line.startsWith("Y="))
+            top = line.mid(2).toInt();
+    }
+    QVERIFY2(left >= 0 && top >= 0, geometry.constData());
+    x({"mousemove", "--sync", QString::number(left + 80), QString::number(top + 80)});
+    x({"click", "1"});
+
+    QVERIFY2(launcher.waitForFinished(10000), "the launcher did not quit on Exit");
+    QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(launcher.exitCode(), 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(!StandIns::processExists(comparePid),
+                              "the comparison program outlived the launcher", 5000);
+}
+
+QTEST_GUILESS_MAIN(TestLauncherE2e)
+#include "tst_launcher.moc"

@@ -1,0 +1,163 @@
+// ToolProcesses with stand-in programs: shell scripts written into a temporary working
+// folder, started by relative path as the launcher starts its tools.
+
+#include "standins.h"
+#include "toolprocesses.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestToolProcesses : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void toggleStartsThenStops();
+    void exclusionsStopOnlyTheExcluded();
+    void failedStartIsForgottenAtOnce_data();
+    void failedStartIsForgottenAtOnce();
+    void finishedIsReportedAndStopForgets();
+    void quitEndsEveryChild();
+
+private:
+    QString dir() const { return folder->path(); }
+    QScopedPointer<QTemporaryDir> folder;
+    QString previousDir;
+};
+
+void TestToolProcesses::init()
+{
+    folder.reset(new QTemporaryDir);
+    QVERIFY(folder->isValid());
+    previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir()));
+}
+
+void TestToolProcesses::cleanup()
+{
+    QDir::setCurrent(previousDir);
+    folder.reset();
+}
+
+void TestToolProcesses::toggleStartsThenStops()
+{
+    QVERIFY(StandIns::writeScript(dir(), "tool", "exec sleep 60"));
+    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./tool", {}}});
+
+    tools.toggle(0);
+    QVERIFY(tools.process(0));
+    QVERIFY(tools.process(0)->waitForStarted(5000));
+    const qint64 pid = tools.process(0)->processId();
+    QCOMPARE(StandIns::processState(pid) == 'Z', false);
+    QVERIFY(StandIns::processExists(pid));
+
+    tools.toggle(0);
+    QVERIFY(!tools.process(0));
+    QVERIFY2(!StandIns::processExists(pid), "stopped child is still there (zombie?)");
+}
+
+void TestToolProcesses::exclusionsStopOnlyTheExcluded()
+{
+    for (const char *name : {"a", "b", "c"})
+        QVERIFY(StandIns::writeScript(dir(), name, "exec sleep 60"));
+    // c stops a; b stands apart.
+    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./a", {}}, {"./b", {}}, {"./c", {0}}});
+    tools.toggle(0);
+    tools.toggle(1);
+    QVERIFY(tools.process(0)->waitForStarted(5000));
+    const qint64 a = tools.process(0)->processId();
+
+    tools.toggle(2);
+    QVERIFY(!tools.process(0));
+    QVERIFY(tools.process(1));
+    QVERIFY(tools.process(2));
+    QVERIFY(!StandIns::processExists(a));
+}
+
+void TestToolProcesses::failedStartIsForgottenAtOnce_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing program") << false;
+    QTest::newRow("not executable") << true;
+}
+
+void TestToolProcesses::failedStartIsForgottenAtOnce()
+{
+    QFETCH(bool, exists);
+    if (exists)
+        QVERIFY(StandIns::writeScript(dir(), "tool", "exec sleep 60", false));
+    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./tool", {}}});
+    QSignalSpy failed(&tools, &ToolProcesses::failedToStart);
+    QSignalSpy finished(&tools, &ToolProcesses::finished);
+
+    tools.toggle(0);
+    QTRY_COMPARE(failed.count(), 1);
+    QVERIFY(!tools.process(0));
+    QCOMPARE(failed.at(0).at(0).toInt(), 0);
+    QCOMPARE(failed.at(0).at(1).toString(), QStringLiteral("./tool"));
+    QVERIFY(!failed.at(0).at(2).toString().isEmpty());
+
+    // The next press starts again rather than only forgetting a dead child.
+    QVERIFY(StandIns::writeScript(dir(), "tool", "exec sleep 60"));
+    tools.toggle(0);
+    QVERIFY(tools.process(0));
+    QVERIFY(tools.process(0)->waitForStarted(5000));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestToolProcesses::finishedIsReportedAndStopForgets()
+{
+    QVERIFY(StandIns::writeScript(dir(), "tool", "exit 3"));
+    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./tool", {}}});
+    QSignalSpy finished(&tools, &ToolProcesses::finished);
+    // As the launcher does: forget the tool from inside the child's own signal.
+    connect(&tools, &ToolProcesses::finished, &tools, [&tools](int tool) { tools.stop(tool); });
+
+    tools.toggle(0);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+    QCOMPARE(finished.at(0).at(1).toInt(), 3);
+    QCOMPARE(finished.at(0).at(2).value<QProcess::ExitStatus>(), QProcess::NormalExit);
+    QVERIFY(!tools.process(0));
+
+    tools.toggle(0); // starts again
+    QVERIFY(tools.process(0));
+    QTRY_COMPARE(finished.count(), 2);
+}
+
+void TestToolProcesses::quitEndsEveryChild()
+{
+    QVERIFY(StandIns::writeScript(dir(), "polite", "exec sleep 60"));
+    // SIGTERM stays ignored across exec: only a kill ends it.
+    QVERIFY(StandIns::writeScript(dir(), "stubborn", "trap '' TERM\nexec sleep 60"));
+    QVERIFY(StandIns::writeScript(dir(), "brief", "exit 0"));
+    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./polite", {}}, {"./stubborn", {}}, {"./brief", {}}});
+    QList<qint64> pids;
+    for (int tool = 0; tool < 3; ++tool) {
+        tools.toggle(tool);
+        QVERIFY(tools.process(tool)->waitForStarted(5000));
+        pids << tools.process(tool)->processId();
+    }
+    QVERIFY(tools.process(2)->waitForFinished(5000)); // ended, not yet forgotten
+    QTest::qWait(100); // let the stubborn shell install its trap before exec
+
+    const int graceMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    tools.quit(graceMs);
+    const qint64 took = clock.elapsed();
+
+    for (int tool = 0; tool < 3; ++tool)
+        QVERIFY(!tools.process(tool));
+    for (qint64 pid : pids)
+        QVERIFY2(!StandIns::processExists(pid), qPrintable(QString("pid %1 left").arg(pid)));
+    QVERIFY2(took >= graceMs - 20, "the stubborn child was killed without a grace time");
+    QVERIFY2(took < graceMs + 3000, "quitting waited far too long");
+}
+
+QTEST_GUILESS_MAIN(TestToolProcesses)
+#include "tst_toolprocesses.moc"

@@ -1,0 +1,161 @@
+#pragma once
+
+// A fake camera behind the video seam: the test decides what the device offers and
+// delivers frames itself, on its own thread, as the capture worker would.
+
+#include "deviceregistry.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMap>
+#include <QVector>
+
+#include <linux/videodev2.h>
+
+namespace FakeVideo {
+
+struct Spec
+{
+    QString name = QStringLiteral("Fake Camera");
+    QString path = QStringLiteral("usb#vid_1234&pid_5678#fake#/dev/video0");
+    QVector<video::Capability> caps;
+    bool opens = true;
+    bool acceptsFormat = true;
+    bool starts = true;
+    QSize connected;                                // empty: the size asked for
+    QMap<video::Property, video::PropertyRange> props; // properties the device has
+};
+
+// Each size twice in a row, for each format in turn, as the seam lists them.
+inline QVector<video::Capability> capsOf(const QVector<QSize> &sizes,
+                                          const QVector<quint32> &formats = {V4L2_PIX_FMT_MJPEG})
+{
+    QVector<video::Capability> out;
+    for (quint32 f : formats)
+        for (const QSize &s : sizes)
+            out << video::Capability{f, s.width(), s.height()} << video::Capability{f, s.width(), s.height()};
+    return out;
+}
+
+class Device : public video::VideoDevice
+{
+public:
+    explicit Device(const Spec &spec) : spec(spec) {}
+    QVector<video::Capability> capabilities() const override { return spec.caps; }
+    bool setFormat(int w, int h) override
+    {
+        asked = QSize(w, h);
+        size = spec.connected.isEmpty() ? asked : spec.connected;
+        return spec.acceptsFormat;
+    }
+    QSize connectedSize() const override { return size; }
+    bool start(video::FrameCallback f, video::LostCallback l) override
+    {
+        if (!spec.starts)
+            return false;
+        onFrame = std::move(f);
+        onLost = std::move(l);
+        streaming = true;
+        return true;
+    }
+    void stop() override { streaming = false; }
+    bool lost() const override { return wasLost; }
+    bool propertyRange(video::Property p, video::PropertyRange *r) override
+    {
+        if (!spec.props.contains(p))
+            return false;
+        *r = spec.props[p];
+        return true;
+    }
+    bool propertyValue(video::Property p, long *v) override
+    {
+        if (!values.contains(p))
+            return false;
+        *v = values[p];
+        return true;
+    }
+    bool setProperty(video::Property p, long v) override
+    {
+        if (!spec.props.contains(p))
+            return false;
+        values[p] = v;
+        return true;
+    }
+
+    // What the capture worker would do.
+    void deliver(const QByteArray &frame) { onFrame(reinterpret_cast<const uchar *>(frame.constData()), frame.size()); }
+    void loseDevice()
+    {
+        wasLost = true;
+        streaming = false;
+        if (onLost)
+            onLost();
+    }
+
+    Spec spec;
+    QSize asked, size;
+    bool streaming = false;
+    bool wasLost = false;
+    QMap<video::Property, long> values;
+    video::FrameCallback onFrame;
+    video::LostCallback onLost;
+};
+
+// Installs itself as the only device source for its lifetime.
+class Backend : public video::VideoBackend
+{
+public:
+    explicit Backend(const QVector<Spec> &specs = {}) : specs(specs)
+    {
+        video::DeviceRegistry::instance().setBackends({this});
+    }
+    ~Backend() override { video::DeviceRegistry::instance().setBackends({}); }
+
+    QVector<video::DeviceInfo> devices() override
+    {
+        QVector<video::DeviceInfo> out;
+        for (const Spec &s : specs)
+            out << video::DeviceInfo{s.name, s.path};
+        return out;
+    }
+    std::unique_ptr<video::VideoDevice> open(int index) override
+    {
+        ++opens;
+        if (index < 0 || index >= specs.size() || !specs[index].opens)
+            return nullptr;
+        auto d = std::make_unique<Device>(specs[index]);
+        last = d.get();
+        return d;
+    }
+
+    QVector<Spec> specs;
+    Device *last = nullptr; // the device opened last; valid while its camera keeps it
+    int opens = 0;
+};
+
+// A bottom-up BGR24 frame with 4-byte rows, from an upright picture.
+inline QByteArray bgrFrame(const QImage &upright)
+{
+    const QImage rgb = upright.convertToFormat(QImage::Format_RGB888);
+    const int stride = video::bgrStride(rgb.width());
+    QByteArray out(stride * rgb.height(), '\0');
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar *src = rgb.constScanLine(y);
+        uchar *dst = reinterpret_cast<uchar *>(out.data()) + (rgb.height() - 1 - y) * stride;
+        for (int x = 0; x < rgb.width(); ++x) {
+            dst[3 * x] = src[3 * x + 2];
+            dst[3 * x + 1] = src[3 * x + 1];
+            dst[3 * x + 2] = src[3 * x];
+        }
+    }
+    return out;
+}
+
+inline QByteArray solidFrame(int w, int h, const QColor &c)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    img.fill(c);
+    return bgrFrame(img);
+}
+
+} // namespace FakeVideo

@@ -1,0 +1,106 @@
+#pragma once
+
+// An X server of the test's own (Xvfb, display number chosen by the server itself) with
+// openbox on it, for whole-program tests. Programs started with env() reach it.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+class XSession
+{
+public:
+    ~XSession() { stop(); }
+
+    // Starts Xvfb and openbox; false (with why()) when either does not come up.
+    bool start(const QString &screen = QStringLiteral("1280x1024x24"))
+    {
+        xvfb.setStandardErrorFile(QProcess::nullDevice());
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                            QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!xvfb.waitForStarted(5000))
+            return fail(QStringLiteral("Xvfb did not start: ") + xvfb.errorString());
+        QByteArray number;
+        QElapsedTimer clock;
+        clock.start();
+        while (!number.contains('\n') && clock.elapsed() < 10000) {
+            if (!xvfb.waitForReadyRead(500) && xvfb.state() != QProcess::Running)
+                return fail(QStringLiteral("Xvfb ended"));
+            number += xvfb.readAllStandardOutput();
+        }
+        if (!number.contains('\n'))
+            return fail(QStringLiteral("Xvfb named no display"));
+        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+        openbox.setProcessEnvironment(env());
+        openbox.setStandardOutputFile(QProcess::nullDevice());
+        openbox.setStandardErrorFile(QProcess::nullDevice());
+        openbox.start(QStringLiteral("openbox"), QStringList());
+        if (!openbox.waitForStarted(5000))
+            return fail(QStringLiteral("openbox did not start: ") + openbox.errorString());
+        // openbox is ready once it announces itself on the root window.
+        for (clock.restart(); clock.elapsed() < 10000; QThread::msleep(50)) {
+            if (run(QStringLiteral("xprop"), {QStringLiteral("-root"),
+                                              QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains("window id"))
+                return true;
+        }
+        return fail(QStringLiteral("openbox did not come up"));
+    }
+
+    void stop()
+    {
+        for (QProcess *p : {&openbox, &xvfb}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        }
+    }
+
+    // The test's environment with DISPLAY set to this server and no forced platform.
+    QProcessEnvironment env() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), display);
+        e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return e;
+    }
+
+    // Runs a command-line tool (xdotool, xprop, import …) on this display; its output.
+    QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 10000) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(program, arguments);
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        return p.readAllStandardOutput();
+    }
+
+    QString displayName() const { return display; }
+    QString why() const { return error; }
+
+private:
+    bool fail(const QString &why)
+    {
+        error = why;
+        stop();
+        return false;
+    }
+
+    QProcess xvfb;
+    QProcess openbox;
+    QString display;
+    QString error;
+};

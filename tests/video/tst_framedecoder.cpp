@@ -1,0 +1,159 @@
+#include "framedecoder.h"
+#include "testframes.h"
+
+#include <QTest>
+
+#include <linux/videodev2.h>
+
+using namespace TestFrames;
+using video::FrameDecoder;
+
+Q_DECLARE_METATYPE(quint32)
+
+namespace {
+struct Encoded
+{
+    quint32 fourcc;
+    QByteArray bytes;
+    int bytesPerLine;
+};
+
+Encoded encode(const QString &kind, const QImage &page)
+{
+    const int w = page.width();
+    if (kind == "mjpeg")
+        return {V4L2_PIX_FMT_MJPEG, encodeJpeg(page), 0};
+    if (kind == "yuyv")
+        return {V4L2_PIX_FMT_YUYV, toYuyv(page), 2 * w};
+    if (kind == "yuyv padded")
+        return {V4L2_PIX_FMT_YUYV, toYuyv(page, 2 * w + 64), 2 * w + 64};
+    if (kind == "nv12")
+        return {V4L2_PIX_FMT_NV12, toNv12(page), w};
+    if (kind == "uyvy")
+        return {V4L2_PIX_FMT_UYVY, toYuyv(page, 0, true), 2 * w};
+    return {V4L2_PIX_FMT_RGB24, toRgb24(page), 3 * w};
+}
+} // namespace
+
+class TestFrameDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesBottomUpBgr_data();
+    void decodesBottomUpBgr();
+    void shortFramesAreRefused_data();
+    void shortFramesAreRefused();
+    void jpegOfAnotherSizeIsRefused();
+    void corruptJpegIsRefused();
+    void unknownFormats();
+    void preferences();
+};
+
+void TestFrameDecoder::decodesBottomUpBgr_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("tolerance"); // mean channel difference allowed
+    QTest::newRow("mjpeg 1920x1080") << "mjpeg" << QSize(1920, 1080) << 4;
+    QTest::newRow("mjpeg 2592x1944") << "mjpeg" << QSize(2592, 1944) << 4;
+    QTest::newRow("mjpeg 642x482, padded rows") << "mjpeg" << QSize(642, 482) << 4;
+    QTest::newRow("yuyv 640x480") << "yuyv" << QSize(640, 480) << 4;
+    QTest::newRow("yuyv padded source rows") << "yuyv padded" << QSize(642, 37) << 4;
+    QTest::newRow("nv12 640x480") << "nv12" << QSize(640, 480) << 4;
+    // libv4lconvert takes YUV as full range, libyuv (which made the frame) as video range.
+    QTest::newRow("uyvy via v4lconvert") << "uyvy" << QSize(320, 240) << 16;
+    QTest::newRow("rgb24 via v4lconvert") << "rgb24" << QSize(321, 241) << 0;
+}
+
+void TestFrameDecoder::decodesBottomUpBgr()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QFETCH(int, tolerance);
+    const QImage page = markedPage(size.width(), size.height());
+    const Encoded e = encode(kind, page);
+    FrameDecoder decoder;
+    QVERIFY(decoder.configure(e.fourcc, size.width(), size.height(), e.bytesPerLine, e.bytes.size()));
+    QByteArray out(int(video::bgrFrameBytes(size.width(), size.height())), '\x55');
+    QVERIFY(decoder.decode(reinterpret_cast<const uchar *>(e.bytes.constData()), size_t(e.bytes.size()),
+                           reinterpret_cast<uchar *>(out.data())));
+    const QImage got = fromBottomUpBgr(reinterpret_cast<const uchar *>(out.constData()), size.width(), size.height());
+    QVERIFY(near(got.pixelColor(markCentre(size.width(), size.height(), 0)), Qt::red));
+    QVERIFY(near(got.pixelColor(markCentre(size.width(), size.height(), 1)), Qt::green));
+    QVERIFY(near(got.pixelColor(markCentre(size.width(), size.height(), 2)), Qt::blue));
+    int worst = 0;
+    double mean = 0;
+    difference(got, page, &worst, &mean);
+    QVERIFY2(mean <= tolerance, qPrintable(QString("mean difference %1").arg(mean)));
+}
+
+void TestFrameDecoder::shortFramesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("mjpeg") << "mjpeg";
+    QTest::newRow("yuyv") << "yuyv";
+    QTest::newRow("yuyv padded") << "yuyv padded";
+    QTest::newRow("nv12") << "nv12";
+    QTest::newRow("rgb24") << "rgb24";
+}
+
+// A frame cut short is dropped, never read past its end. The cut copy lives in a
+// buffer of exactly its length, so a read beyond shows under a memory checker.
+void TestFrameDecoder::shortFramesAreRefused()
+{
+    QFETCH(QString, kind);
+    const QImage page = markedPage(64, 48);
+    const Encoded e = encode(kind, page);
+    FrameDecoder decoder;
+    QVERIFY(decoder.configure(e.fourcc, 64, 48, e.bytesPerLine, kind == "mjpeg" ? 64 * 48 * 3 : e.bytes.size()));
+    QByteArray out(int(video::bgrFrameBytes(64, 48)), '\0');
+    // Padding after the last row is not needed; one byte of the row itself is.
+    const int lastRowPadding = kind == "yuyv padded" ? e.bytesPerLine - 2 * 64 : 0;
+    const int cut = kind == "mjpeg" ? 100 : e.bytes.size() - lastRowPadding - 1;
+    std::vector<uchar> shortFrame(e.bytes.constData(), e.bytes.constData() + cut);
+    QVERIFY(!decoder.decode(shortFrame.data(), shortFrame.size(), reinterpret_cast<uchar *>(out.data())));
+    QVERIFY(!decoder.decode(shortFrame.data(), 0, reinterpret_cast<uchar *>(out.data())));
+}
+
+void TestFrameDecoder::jpegOfAnotherSizeIsRefused()
+{
+    const QByteArray big = encodeJpeg(markedPage(128, 96));
+    FrameDecoder decoder;
+    QVERIFY(decoder.configure(V4L2_PIX_FMT_MJPEG, 64, 48, 0, 0));
+    QByteArray out(int(video::bgrFrameBytes(64, 48)), '\0');
+    QVERIFY(!decoder.decode(reinterpret_cast<const uchar *>(big.constData()), size_t(big.size()),
+                            reinterpret_cast<uchar *>(out.data())));
+}
+
+void TestFrameDecoder::corruptJpegIsRefused()
+{
+    QByteArray junk(5000, '\xAB');
+    FrameDecoder decoder;
+    QVERIFY(decoder.configure(V4L2_PIX_FMT_MJPEG, 64, 48, 0, 0));
+    QByteArray out(int(video::bgrFrameBytes(64, 48)), '\0');
+    QVERIFY(!decoder.decode(reinterpret_cast<const uchar *>(junk.constData()), size_t(junk.size()),
+                            reinterpret_cast<uchar *>(out.data())));
+}
+
+void TestFrameDecoder::unknownFormats()
+{
+    FrameDecoder decoder;
+    QVERIFY(!decoder.configure(V4L2_PIX_FMT_H264, 640, 480, 0, 0));
+    QVERIFY(!FrameDecoder::canDecode(V4L2_PIX_FMT_H264));
+    QVERIFY(!decoder.configure(V4L2_PIX_FMT_YUYV, 0, 480, 0, 0));
+    QByteArray out(16, '\0');
+    QVERIFY(!decoder.decode(reinterpret_cast<const uchar *>(out.constData()), 16, reinterpret_cast<uchar *>(out.data())));
+}
+
+void TestFrameDecoder::preferences()
+{
+    QVERIFY(FrameDecoder::preference(V4L2_PIX_FMT_MJPEG) > FrameDecoder::preference(V4L2_PIX_FMT_YUYV));
+    QVERIFY(FrameDecoder::preference(V4L2_PIX_FMT_YUYV) > FrameDecoder::preference(V4L2_PIX_FMT_NV12));
+    QVERIFY(FrameDecoder::preference(V4L2_PIX_FMT_NV12) > FrameDecoder::preference(V4L2_PIX_FMT_UYVY));
+    QVERIFY(FrameDecoder::preference(V4L2_PIX_FMT_UYVY) > 0);
+    QCOMPARE(FrameDecoder::preference(V4L2_PIX_FMT_H264), 0);
+}
+
+QTEST_GUILESS_MAIN(TestFrameDecoder)
+#include "tst_framedecoder.moc"
