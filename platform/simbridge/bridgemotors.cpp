@@ -1,67 +1,62 @@
 #include "bridgemotors.h"
 
-#include <QtGlobal>
+#include "simulatedcamerastate.h"
+
+#include <QString>
+
+video::SimulatedCameraState &BridgeMotors::camera()
+{
+    // doccam and doccam-xu are one camera with one state.
+    return video::SimulatedCameraState::of(QStringLiteral("doccam"));
+}
 
 void BridgeMotors::startZoom(int direction)
 {
-    QMutexLocker lock(&m_mutex);
-    m_startZoom = zoomNow();
-    m_direction = direction < 0 ? -1 : 1;
-    m_clock.start();
+    camera().startZoomMotor(direction < 0 ? -1 : 1);
 }
 
 void BridgeMotors::stopZoom()
 {
-    QMutexLocker lock(&m_mutex);
-    m_startZoom = zoomNow();
-    m_direction = 0;
+    camera().stopZoomMotor();
 }
 
 bool BridgeMotors::zoomRunning() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_direction != 0;
+    return camera().zoomMotorRunning();
 }
 
 long BridgeMotors::zoom() const
 {
-    QMutexLocker lock(&m_mutex);
-    return zoomNow();
-}
-
-long BridgeMotors::zoomNow() const
-{
-    if (m_direction == 0)
-        return m_startZoom;
-    const long moved = long(m_clock.elapsed() * ZoomSpeed / 1000);
-    return qBound(ZoomMin, m_startZoom + m_direction * moved, ZoomMax);
+    return camera().value(video::Property::Zoom);
 }
 
 void BridgeMotors::autoFocus()
 {
-    QMutexLocker lock(&m_mutex);
+    video::PropertyRange zoomRange, focusRange;
+    video::SimulatedCameraState &c = camera();
+    c.range(video::Property::Zoom, &zoomRange);
+    c.range(video::Property::Focus, &focusRange);
     // Further zoomed in, the sharp position lies further out.
-    m_focus = 40 + (zoomNow() - ZoomMin) * 200 / (ZoomMax - ZoomMin);
+    const long span = qMax(1L, zoomRange.maximum - zoomRange.minimum);
+    const long sharp = focusRange.minimum
+                       + (c.value(video::Property::Zoom) - zoomRange.minimum)
+                             * (focusRange.maximum - focusRange.minimum) / span;
+    c.setValue(video::Property::Focus, sharp);
     ++m_autoFocusRuns;
 }
 
 long BridgeMotors::focus() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_focus;
+    return camera().value(video::Property::Focus);
 }
 
 int BridgeMotors::autoFocusRuns() const
 {
-    QMutexLocker lock(&m_mutex);
     return m_autoFocusRuns;
 }
 
 void BridgeMotors::reset()
 {
-    QMutexLocker lock(&m_mutex);
-    m_direction = 0;
-    m_startZoom = ZoomMin;
-    m_focus = 68;
+    camera().stopZoomMotor();
     m_autoFocusRuns = 0;
 }

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QMutex>
+#include <atomic>
 
-// The camera module's zoom and focus motors. The zoom runs towards wide or tele from its
-// start command until the stop command or its end stop; its position is in the units of
-// the camera's zoom property. Thread-safe.
+namespace video {
+class SimulatedCameraState;
+}
+
+// The camera module's zoom and focus motors, as the simulated document camera has them:
+// they move that camera's own zoom and focus, so its picture and its zoom property follow
+// the motor. The zoom runs towards wide or tele from its start command until the stop
+// command or its end stop. Thread-safe (the camera state guards itself).
 class BridgeMotors
 {
 public:
-    static constexpr long ZoomMin = 100;
-    static constexpr long ZoomMax = 500;
-    // Zoom units per second of motion.
-    static constexpr int ZoomSpeed = 200;
-
     // -1 towards wide, +1 towards tele.
     void startZoom(int direction);
     void stopZoom();
@@ -26,12 +25,6 @@ public:
     void reset();
 
 private:
-    long zoomNow() const; // m_mutex held
-
-    mutable QMutex m_mutex;
-    int m_direction = 0;
-    long m_startZoom = ZoomMin;
-    QElapsedTimer m_clock;
-    long m_focus = 68;
-    int m_autoFocusRuns = 0;
+    static video::SimulatedCameraState &camera();
+    std::atomic<int> m_autoFocusRuns{0};
 };

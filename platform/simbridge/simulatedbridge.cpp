@@ -1,5 +1,7 @@
 #include "simulatedbridge.h"
 
+#include "simulatedcamerastate.h"
+
 #include <cstring>
 
 namespace {
@@ -61,13 +63,19 @@ void SimulatedBridge::setUnplugged(bool unplugged)
 bool SimulatedBridge::unplugged() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_unplugged;
+    return unpluggedNow();
+}
+
+bool SimulatedBridge::unpluggedNow() const
+{
+    // The bridge sits in the camera: pulling the camera's cable takes it away too.
+    return m_unplugged || video::SimulatedCameraState::of(QStringLiteral("doccam")).unplugged();
 }
 
 bool SimulatedBridge::readRegister(quint8 reg, int length, quint32 *value)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_unplugged || !validLength(length))
+    if (unpluggedNow() || !validLength(length))
         return false;
     *value = m_registers[reg] & lengthMask(length);
     return true;
@@ -76,7 +84,7 @@ bool SimulatedBridge::readRegister(quint8 reg, int length, quint32 *value)
 bool SimulatedBridge::writeRegister(quint8 reg, int length, quint32 value)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_unplugged || !validLength(length))
+    if (unpluggedNow() || !validLength(length))
         return false;
     if (reg == ChipIdRegister)
         return true; // read-only
@@ -96,7 +104,7 @@ void SimulatedBridge::setI2cError(bool error)
 bool SimulatedBridge::i2cWrite(quint8 address, const QByteArray &bytes)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_unplugged)
+    if (unpluggedNow())
         return false;
     const bool acknowledged = address == ModuleAddress && !bytes.isEmpty();
     setI2cError(!acknowledged);
@@ -116,7 +124,7 @@ bool SimulatedBridge::i2cWrite(quint8 address, const QByteArray &bytes)
 bool SimulatedBridge::i2cRead(quint8 address, int count, QByteArray *data)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_unplugged)
+    if (unpluggedNow())
         return false;
     const bool acknowledged = address == ModuleAddress && count > 0;
     setI2cError(!acknowledged);

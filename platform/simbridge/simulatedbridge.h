@@ -33,7 +33,8 @@ public:
     // Reads `count` bytes from the module's register pointer on, advancing it.
     bool i2cRead(quint8 address, int count, QByteArray *data);
 
-    // Unplugged: every access fails, as an unplugged device's transfers do.
+    // Unplugged (or the simulated camera unplugged): every access fails, as an unplugged
+    // device's transfers do.
     void setUnplugged(bool unplugged);
     bool unplugged() const;
     BridgeMotors &motors() { return m_motors; }
@@ -43,6 +44,7 @@ public:
 private:
     SimulatedBridge();
     void setI2cError(bool error); // m_mutex held
+    bool unpluggedNow() const;    // m_mutex held
     void runCommand(quint8 code); // m_mutex held
 
     mutable QMutex m_mutex;

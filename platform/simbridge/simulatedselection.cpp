@@ -1,13 +1,11 @@
 #include "simulatedselection.h"
 
+#include "simulatedbackend.h"
+
 QStringList SimulatedSelection::names()
 {
     QStringList out;
-    const QString list = QString::fromLocal8Bit(qgetenv("TOLVANE_SIMULATED_DEVICES"));
-    for (const QString &part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = part.trimmed();
-        if (!name.isEmpty())
-            out << name;
-    }
+    for (const video::SimulatedModel &m : video::SimulatedBackend::models())
+        out << m.id;
     return out;
 }

@@ -2,8 +2,9 @@
 
 #include <QStringList>
 
-// The simulated devices this process was asked for: TOLVANE_SIMULATED_DEVICES, a
-// comma-separated list of model names ("doccam", "doccam-xu", "webcam"), in its order.
+// The simulated cameras this process was asked for (TOLVANE_SIMULATED_DEVICES), as the
+// video seam lists them: the known model names in the variable's order. The simulated
+// bridge's HID and extension-unit devices exist only beside these cameras.
 class SimulatedSelection
 {
 public:
