@@ -13,11 +13,20 @@ const QString VendorTag = QStringLiteral("Nor");
 const QString HidTag = QStringLiteral("Fbs");
 const int VendorTableSize = 16;
 
-QMutex probeMutex;
+const int HidRouteKind = 2;
+// The vendor library's autofocus command.
+const unsigned int VendorAutoFocus = 0xC006;
+
+QMutex probeMutex; // guards both hooks
 CCameraDS::HidRouteProbe &probeStore()
 {
     static CCameraDS::HidRouteProbe probe;
     return probe;
+}
+CCameraDS::MotorCommandSender &motorSenderStore()
+{
+    static CCameraDS::MotorCommandSender sender;
+    return sender;
 }
 
 // Local 8-bit, cut to fit `size` bytes with its NUL.
@@ -81,6 +90,50 @@ void CCameraDS::setHidRouteProbe(HidRouteProbe probe)
 {
     QMutexLocker lock(&probeMutex);
     probeStore() = std::move(probe);
+}
+
+void CCameraDS::setMotorCommandSender(MotorCommandSender sender)
+{
+    QMutexLocker lock(&probeMutex);
+    motorSenderStore() = std::move(sender);
+}
+
+bool CCameraDS::sendMotorCommand(MotorOperation operation)
+{
+    if (deviceKind != HidRouteKind)
+        return false;
+    MotorCommandSender sender;
+    {
+        QMutexLocker lock(&probeMutex);
+        sender = motorSenderStore();
+    }
+    return sender && sender(operation);
+}
+
+bool CCameraDS::zoomWide()
+{
+    return sendMotorCommand(MotorOperation::ZoomWide);
+}
+
+bool CCameraDS::zoomTele()
+{
+    return sendMotorCommand(MotorOperation::ZoomTele);
+}
+
+bool CCameraDS::zoomStop()
+{
+    return sendMotorCommand(MotorOperation::ZoomStop);
+}
+
+bool CCameraDS::autoFocus()
+{
+    if (deviceKind == HidRouteKind)
+        return sendMotorCommand(MotorOperation::AutoFocus);
+    if (!m_sphcam.loaded())
+        return false;
+    unsigned int returned = 0;
+    return m_sphcam.SPHCam_DeviceIOCtrl(&m_currentVendorDevice, VendorAutoFocus, nullptr, 0,
+                                        nullptr, 0, &returned) != 0;
 }
 
 int CCameraDS::buildCameraList()

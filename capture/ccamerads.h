@@ -48,6 +48,22 @@ public:
     using HidRouteProbe = std::function<bool()>;
     static void setHidRouteProbe(HidRouteProbe probe);
 
+    // The camera module's motors over the side channel, installed with the probe; without
+    // one, the motor operations of a kind-2 camera fail.
+    enum class MotorOperation { ZoomWide, ZoomTele, ZoomStop, AutoFocus };
+    using MotorCommandSender = std::function<bool(MotorOperation)>;
+    static void setMotorCommandSender(MotorCommandSender sender);
+
+    // Viewer: optical zoom and autofocus. A kind-2 camera gets the motor command over the
+    // side channel (the zoom runs from wide/tele until stop). Other kinds: autofocus is
+    // the vendor library's command 0xC006 to the current vendor device (nothing without
+    // the library); the zoom commands have no vendor form and return false. Results are
+    // true when the command went out; callers ignore them.
+    bool zoomWide();
+    bool zoomTele();
+    bool zoomStop();
+    bool autoFocus();
+
     // Rebuilds cameraList ("Nor"/"Fbs" + name in the viewer, bare vendor names in the
     // fast-capture window); returns its length. The fast-capture window knows cameras only
     // through the vendor library, which no Linux system has: while it is not loaded, that
@@ -126,6 +142,7 @@ private:
     void addHidRouteCameras();
     // Appends tag + name for every device ownCameraName accepts, in device order.
     void addDocumentCameras(const QString &tag);
+    bool sendMotorCommand(MotorOperation operation);
 
     CaptureVariant m_variant;
     std::unique_ptr<video::VideoDevice> m_device;

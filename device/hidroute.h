@@ -1,0 +1,17 @@
+#pragma once
+
+// The viewer's HID route: how CCameraDS reaches the document camera's bridge chip. Built
+// apart from the device channel so that the channel needs no camera code and the
+// fast-capture window, which has no side channel, links neither.
+class HidRoute
+{
+public:
+    // Opens the channel, sets the I2C mode and reads the camera module's version
+    // registers (0xFE, 0xFF, 0x11, 0xF0, 0xF1, 0xF2 at 0xBA, one byte each, values
+    // unused). True when the channel opened and the last read (0xF2) succeeded.
+    static bool probe();
+    // Makes CCameraDS use this probe for its device list and the channel's motor
+    // commands for a kind-2 camera. The viewer calls it once at start.
+    static void install();
+    static void uninstall();
+};

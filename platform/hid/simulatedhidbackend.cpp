@@ -1,0 +1,24 @@
+#include "simulatedhidbackend.h"
+
+#include "simulatedhiddevice.h"
+#include "simulatedselection.h"
+
+namespace hid {
+
+const QString SimulatedHidBackend::DocCamPath = QStringLiteral("simulated:doccam/hidraw");
+
+bool SimulatedHidBackend::interfaces(QVector<HidInterfaceInfo> *out)
+{
+    if (SimulatedSelection::names().contains(QLatin1String("doccam")))
+        out->append({DocCamPath, {SimulatedHidDevice::CommandReportId, SimulatedHidDevice::DataReportId}});
+    return true;
+}
+
+std::unique_ptr<HidDevice> SimulatedHidBackend::open(const QString &path)
+{
+    if (path != DocCamPath || !SimulatedSelection::names().contains(QLatin1String("doccam")))
+        return nullptr;
+    return std::make_unique<SimulatedHidDevice>();
+}
+
+} // namespace hid

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "extensionunit.h"
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+namespace uvcxu {
+
+// One video-input device as the extension-unit discovery sees it.
+struct VideoInputInfo
+{
+    QString path;
+    // Terminals and units of its VideoControl interface: the nodes of its topology.
+    int nodeCount = 0;
+    // The first extension unit's ID, -1 when it has none.
+    int extensionUnitId = -1;
+};
+
+// A source of video-input devices whose extension unit can be opened.
+class XuBackend
+{
+public:
+    virtual ~XuBackend() = default;
+    virtual QVector<VideoInputInfo> devices() = 0;
+    // Null when the device or its unit cannot be opened.
+    virtual std::unique_ptr<ExtensionUnit> open(const VideoInputInfo &device) = 0;
+};
+
+} // namespace uvcxu

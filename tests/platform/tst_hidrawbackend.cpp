@@ -1,0 +1,126 @@
+// hidraw discovery against a sysfs tree made in a temporary folder: node order, report
+// IDs from each descriptor, a walk that fails on an unreadable descriptor, and nodes that
+// cannot be opened or refuse feature reports.
+#include "hidrawbackend.h"
+#include "hidtransport.h"
+
+#include <QtTest>
+
+#include <unistd.h>
+
+using hid::HidrawBackend;
+
+namespace {
+QByteArray bridgeDescriptor(quint8 a, quint8 b)
+{
+    QByteArray d = QByteArray::fromHex("0600ff 0901 a101 7508");
+    for (quint8 id : {a, b})
+        d += QByteArray::fromHex("85") + char(id) + QByteArray::fromHex("9504 0902 b102");
+    return d + QByteArray::fromHex("c0");
+}
+} // namespace
+
+class TestHidrawBackend : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString sysfs, dev;
+
+    void addNode(int n, const QByteArray *descriptor)
+    {
+        const QString node = QStringLiteral("%1/hidraw%2/device").arg(sysfs).arg(n);
+        QVERIFY(QDir().mkpath(node));
+        if (descriptor) {
+            QFile f(node + QStringLiteral("/report_descriptor"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(*descriptor);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir.isValid());
+        sysfs = dir.path() + QStringLiteral("/sys/class/hidraw");
+        dev = dir.path() + QStringLiteral("/dev");
+        QDir(dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(sysfs));
+        QVERIFY(QDir().mkpath(dev));
+    }
+
+    void interfacesInNumericOrder()
+    {
+        const QByteArray only87 = bridgeDescriptor(0x87, 0x01);
+        const QByteArray both = bridgeDescriptor(0x93, 0x87);
+        const QByteArray broken = both.left(both.size() - 3);
+        addNode(10, &both);
+        addNode(2, &only87);
+        addNode(3, &broken);
+        QVERIFY(QDir().mkpath(sysfs + QStringLiteral("/hidrawx/device"))); // not a node
+        HidrawBackend backend(sysfs, dev);
+        QVector<hid::HidInterfaceInfo> list;
+        QVERIFY(backend.interfaces(&list));
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[0].path, dev + QStringLiteral("/hidraw2"));
+        QCOMPARE(list[0].featureReportIds, (QVector<quint8>{0x87, 0x01}));
+        QCOMPARE(list[1].featureReportIds, QVector<quint8>{}); // malformed offers nothing
+        QCOMPARE(list[2].path, dev + QStringLiteral("/hidraw10"));
+        QCOMPARE(list[2].featureReportIds, (QVector<quint8>{0x93, 0x87}));
+    }
+
+    void unreadableDescriptorFailsTheWalk()
+    {
+        const QByteArray both = bridgeDescriptor(0x87, 0x93);
+        addNode(0, &both);
+        addNode(1, nullptr); // vanished between listing and reading
+        HidrawBackend backend(sysfs, dev);
+        QVector<hid::HidInterfaceInfo> list;
+        QVERIFY(!backend.interfaces(&list));
+        QVERIFY(!HidTransport::discover(backend));
+    }
+
+    void nodesThatCannotBeOpened()
+    {
+        HidrawBackend backend(sysfs, dev);
+        QVERIFY(!backend.open(dev + QStringLiteral("/hidraw7")));
+        QFile node(dev + QStringLiteral("/hidraw8"));
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        node.close();
+        node.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // root opens any node: ask as an ordinary user would
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QCOMPARE(::seteuid(65534), 0);
+        const bool opened = backend.open(node.fileName()) != nullptr;
+        if (root)
+            QCOMPARE(::seteuid(0), 0);
+        QVERIFY(!opened);
+    }
+
+    void nodeRefusingFeatureReportsFailsTransfers()
+    {
+        // a file where the node should be: it opens, but every feature ioctl fails
+        const QByteArray both = bridgeDescriptor(0x87, 0x93);
+        addNode(4, &both);
+        QFile node(dev + QStringLiteral("/hidraw4"));
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        node.close();
+        HidrawBackend backend(sysfs, dev);
+        std::unique_ptr<hid::HidDevice> device = backend.open(node.fileName());
+        QVERIFY(device);
+        QByteArray report(41, '\0');
+        report[0] = char(0x93);
+        QVERIFY(!device->setFeature(QByteArray::fromHex("8700000000")));
+        QVERIFY(!device->getFeature(&report));
+
+        std::unique_ptr<HidTransport> transport = HidTransport::discover(backend);
+        QVERIFY(transport);
+        RegisterCommand cmd;
+        QVERIFY(!transport->readRegister(&cmd));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestHidrawBackend)
+#include "tst_hidrawbackend.moc"
