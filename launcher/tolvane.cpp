@@ -115,15 +115,15 @@ void Tolvane::loadPictures()
 void Tolvane::createButtons()
 {
     for (int i = 0; i < 7; ++i) {
-        const ButtonSpec &spec = buttonTable[i];
+        const ButtonSpec &entry = buttonTable[i];
         auto *button = new QButton(this);
-        button->setGeometry(spec.geometry);
+        button->setGeometry(entry.geometry);
         button->hoverPixmap = shine;
         button->normalPixmap = clear;
-        button->setToolTip(QString::fromLocal8Bit(spec.toolTip));
+        button->setToolTip(QString::fromLocal8Bit(entry.toolTip));
         button->setToolTipDuration(ToolTipMs);
-        if (spec.slot)
-            connect(button, &QButton::clicked, this, spec.slot);
+        if (entry.slot)
+            connect(button, &QButton::clicked, this, entry.slot);
         else
             connect(button, &QButton::clicked, this, &QWidget::close);
         buttons[i] = button;

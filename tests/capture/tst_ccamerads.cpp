@@ -11,9 +11,9 @@ using video::Property;
 namespace {
 const QString DocCamPath = QStringLiteral("usb#vid_eb1a&pid_2581#usb-0000:00:14.0-1#/dev/video0");
 
-Spec camera(const QString &name, const QVector<QSize> &sizes, const QString &path = QString())
+FakeCamera camera(const QString &name, const QVector<QSize> &sizes, const QString &path = QString())
 {
-    Spec s;
+    FakeCamera s;
     s.name = name;
     s.caps = capsOf(sizes);
     if (!path.isEmpty())
@@ -214,10 +214,10 @@ void TestCCameraDS::selection()
     QFETCH(QVector<QSize>, firsts);
     QFETCH(int, best);
     QFETCH(QSize, size);
-    QVector<Spec> specs;
+    QVector<FakeCamera> cameras;
     for (int i = 0; i < firsts.size(); ++i)
-        specs << camera(QStringLiteral("Doc %1").arg(i), {firsts[i], {320, 240}}, DocCamPath);
-    Backend backend(specs);
+        cameras << camera(QStringLiteral("Doc %1").arg(i), {firsts[i], {320, 240}}, DocCamPath);
+    Backend backend(cameras);
     HidRouteAnswers hid(true);
     CCameraDS cam;
     const CameraChoice choice = chooseCamera(cam);
@@ -247,7 +247,7 @@ void TestCCameraDS::selectionSkipsUnlistedDevices()
 
 void TestCCameraDS::openRecordsConnectedSize()
 {
-    Spec s = camera("Doc", {{2592, 1944}});
+    FakeCamera s = camera("Doc", {{2592, 1944}});
     s.connected = QSize(2592, 1944); // the driver adjusts what was asked
     Backend backend({s});
     CCameraDS cam;
@@ -284,7 +284,7 @@ void TestCCameraDS::openFailures()
     QFETCH(bool, opens);
     QFETCH(bool, acceptsFormat);
     QFETCH(bool, starts);
-    Spec s = camera("Doc", {{640, 480}});
+    FakeCamera s = camera("Doc", {{640, 480}});
     s.opens = opens;
     s.acceptsFormat = acceptsFormat;
     s.starts = starts;
@@ -315,7 +315,7 @@ void TestCCameraDS::setResolutionReopensSameDevice()
     QVERIFY(cam.openCamera(1, 640, 480));
     QVERIFY(cam.setResolution(1280, 960));
     QCOMPARE(backend.opens, 2);
-    QCOMPARE(backend.last->spec.name, QString("B"));
+    QCOMPARE(backend.last->setup.name, QString("B"));
     QCOMPARE(cam.width(), 1280);
     QCOMPARE(cam.currentIndex, 1);
     // Freeze and double size survive a reopen.
@@ -342,7 +342,7 @@ void TestCCameraDS::listResolutions()
                                   {1280, 960},  {1024, 768},  {640, 480}};
     QVector<quint32> fourccs = {V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_YUYV};
     fourccs.resize(formats);
-    Spec s = camera("Doc", {});
+    FakeCamera s = camera("Doc", {});
     s.caps = capsOf(sizes, fourccs);
     Backend backend({s});
     CCameraDS cam;
@@ -379,7 +379,7 @@ void TestCCameraDS::resolutionAt()
 
 void TestCCameraDS::properties()
 {
-    Spec s = camera("Doc", {{640, 480}});
+    FakeCamera s = camera("Doc", {{640, 480}});
     s.props[Property::Brightness] = {0, 255, 1, 128};
     s.props[Property::Exposure] = {3, 2047, 1, 250};
     s.props[Property::Zoom] = {100, 500, 1, 100};
@@ -427,7 +427,7 @@ void TestCCameraDS::missingPropertiesFail()
 
 void TestCCameraDS::fastCaptureHasNoProperties()
 {
-    Spec s = camera("Doc", {{640, 480}});
+    FakeCamera s = camera("Doc", {{640, 480}});
     s.props[Property::Zoom] = {100, 500, 1, 100};
     Backend backend({s});
     CCameraDS cam(CaptureVariant::FastCapture);

@@ -16,7 +16,7 @@ namespace {
 struct Fixture
 {
     explicit Fixture(CaptureVariant v = CaptureVariant::Viewer, QSize size = QSize(64, 48))
-        : backend({spec(size)}), scene(nullptr, v == CaptureVariant::Viewer ? PaintWidget::Viewer
+        : backend({setup(size)}), scene(nullptr, v == CaptureVariant::Viewer ? PaintWidget::Viewer
                                                                             : PaintWidget::FastCapture),
           item(new OpenCVVideoItem(v)), newScene(item, &OpenCVVideoItem::frame_in_newScene)
     {
@@ -25,9 +25,9 @@ struct Fixture
         scene.addItem(item);
         scene.setBackgroundItem(item);
     }
-    static Spec spec(QSize size)
+    static FakeCamera setup(QSize size)
     {
-        Spec s;
+        FakeCamera s;
         s.caps = capsOf({size});
         return s;
     }
@@ -98,7 +98,7 @@ void TestOpenCVVideoItem::surfaceIsInert()
 
 void TestOpenCVVideoItem::startFailureClosesCamera()
 {
-    Spec s;
+    FakeCamera s;
     s.acceptsFormat = false;
     Backend backend({s});
     OpenCVVideoItem item;

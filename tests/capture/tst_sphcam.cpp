@@ -35,9 +35,9 @@ void vendorDevices(const char *names, const char *refused = "")
     qputenv("SPHCAM_STANDIN_REFUSE", refused);
 }
 
-Spec named(const QString &name, QSize first, const QString &path = QString())
+FakeCamera named(const QString &name, QSize first, const QString &path = QString())
 {
-    Spec s;
+    FakeCamera s;
     s.name = name;
     s.caps = capsOf({first});
     if (!path.isEmpty())

@@ -97,7 +97,7 @@ void TestTessle::windowFromCaptureSize()
 {
     QFETCH(QSize, first);
     QFETCH(QSize, window);
-    Spec doc;
+    FakeCamera doc;
     doc.name = "Doc";
     doc.path = DocCamPath;
     doc.caps = capsOf({first, {640, 480}});

@@ -73,9 +73,9 @@ struct Fixture
     }
     ~Fixture() { scene.removeItem(&item); }
 
-    static Spec docCam()
+    static FakeCamera docCam()
     {
-        Spec s;
+        FakeCamera s;
         s.name = QStringLiteral("Doc");
         s.path = DocCamPath;
         s.caps = capsOf({FrameSize});

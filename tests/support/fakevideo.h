@@ -14,7 +14,7 @@
 
 namespace FakeVideo {
 
-struct Spec
+struct FakeCamera
 {
     QString name = QStringLiteral("Fake Camera");
     QString path = QStringLiteral("usb#vid_1234&pid_5678#fake#/dev/video0");
@@ -40,18 +40,18 @@ inline QVector<video::Capability> capsOf(const QVector<QSize> &sizes,
 class Device : public video::VideoDevice
 {
 public:
-    explicit Device(const Spec &spec) : spec(spec) {}
-    QVector<video::Capability> capabilities() const override { return spec.caps; }
+    explicit Device(const FakeCamera &setup) : setup(setup) {}
+    QVector<video::Capability> capabilities() const override { return setup.caps; }
     bool setFormat(int w, int h) override
     {
         asked = QSize(w, h);
-        size = spec.connected.isEmpty() ? asked : spec.connected;
-        return spec.acceptsFormat;
+        size = setup.connected.isEmpty() ? asked : setup.connected;
+        return setup.acceptsFormat;
     }
     QSize connectedSize() const override { return size; }
     bool start(video::FrameCallback f, video::LostCallback l) override
     {
-        if (!spec.starts)
+        if (!setup.starts)
             return false;
         onFrame = std::move(f);
         onLost = std::move(l);
@@ -62,9 +62,9 @@ public:
     bool lost() const override { return wasLost; }
     bool propertyRange(video::Property p, video::PropertyRange *r) override
     {
-        if (!spec.props.contains(p))
+        if (!setup.props.contains(p))
             return false;
-        *r = spec.props[p];
+        *r = setup.props[p];
         return true;
     }
     bool propertyValue(video::Property p, long *v) override
@@ -76,7 +76,7 @@ public:
     }
     bool setProperty(video::Property p, long v) override
     {
-        if (!spec.props.contains(p))
+        if (!setup.props.contains(p))
             return false;
         values[p] = v;
         return true;
@@ -92,7 +92,7 @@ public:
             onLost();
     }
 
-    Spec spec;
+    FakeCamera setup;
     QSize asked, size;
     bool streaming = false;
     bool wasLost = false;
@@ -105,7 +105,7 @@ public:
 class Backend : public video::VideoBackend
 {
 public:
-    explicit Backend(const QVector<Spec> &specs = {}) : specs(specs)
+    explicit Backend(const QVector<FakeCamera> &cameras = {}) : cameras(cameras)
     {
         video::DeviceRegistry::instance().setBackends({this});
     }
@@ -114,21 +114,21 @@ public:
     QVector<video::DeviceInfo> devices() override
     {
         QVector<video::DeviceInfo> out;
-        for (const Spec &s : specs)
+        for (const FakeCamera &s : cameras)
             out << video::DeviceInfo{s.name, s.path};
         return out;
     }
     std::unique_ptr<video::VideoDevice> open(int index) override
     {
         ++opens;
-        if (index < 0 || index >= specs.size() || !specs[index].opens)
+        if (index < 0 || index >= cameras.size() || !cameras[index].opens)
             return nullptr;
-        auto d = std::make_unique<Device>(specs[index]);
+        auto d = std::make_unique<Device>(cameras[index]);
         last = d.get();
         return d;
     }
 
-    QVector<Spec> specs;
+    QVector<FakeCamera> cameras;
     Device *last = nullptr; // the device opened last; valid while its camera keeps it
     int opens = 0;
 };
