@@ -19,6 +19,11 @@ namespace {
 // Rows per strip of the YUYV route: small enough to stay in the cache.
 const int StripRows = 16;
 
+// Bytes of one row of pixel pairs: an odd last pixel still takes a whole pair (four
+// bytes of YUYV, two of NV12's interleaved chroma), and libyuv reads all of it.
+int yuyvRowBytes(int width) { return (width + 1) / 2 * 4; }
+int nv12ChromaRowBytes(int width) { return (width + 1) / 2 * 2; }
+
 // libv4lconvert asks its device for controls and capabilities. It gets none: the
 // conversion must depend on the bytes alone, never on a device quirk list.
 int noDeviceIoctl(void *, int, unsigned long request, void *arg)
@@ -106,13 +111,13 @@ bool FrameDecoder::configure(quint32 fourcc, int width, int height, int bytesPer
             m_jpeg = tjInitDecompress();
         return m_jpeg != nullptr;
     case Route::Yuyv:
-        if (m_bytesPerLine < 2 * width)
-            m_bytesPerLine = 2 * width;
+        if (m_bytesPerLine < yuyvRowBytes(width))
+            m_bytesPerLine = yuyvRowBytes(width);
         m_scratch.resize(width * 4 * StripRows);
         return true;
     case Route::Nv12:
-        if (m_bytesPerLine < width)
-            m_bytesPerLine = width;
+        if (m_bytesPerLine < nv12ChromaRowBytes(width))
+            m_bytesPerLine = nv12ChromaRowBytes(width);
         return true;
     case Route::Convert:
         if (!m_convert)
@@ -163,7 +168,7 @@ bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
 
 bool FrameDecoder::decodeYuyv(const uchar *src, size_t length, uchar *out)
 {
-    const size_t needed = size_t(m_bytesPerLine) * (m_height - 1) + size_t(2 * m_width);
+    const size_t needed = size_t(m_bytesPerLine) * (m_height - 1) + size_t(yuyvRowBytes(m_width));
     if (length < needed)
         return false;
     const int stride = bgrStride(m_width);
@@ -183,7 +188,8 @@ bool FrameDecoder::decodeYuyv(const uchar *src, size_t length, uchar *out)
 bool FrameDecoder::decodeNv12(const uchar *src, size_t length, uchar *out)
 {
     const size_t lumaBytes = size_t(m_bytesPerLine) * m_height;
-    const size_t needed = lumaBytes + size_t(m_bytesPerLine) * ((m_height + 1) / 2 - 1) + size_t(m_width);
+    const size_t needed = lumaBytes + size_t(m_bytesPerLine) * ((m_height + 1) / 2 - 1)
+                          + size_t(nv12ChromaRowBytes(m_width));
     if (length < needed)
         return false;
     // A negative height writes the rows from the buffer's end: bottom-up.

@@ -1,4 +1,5 @@
 #include "framedecoder.h"
+#include "guardedbytes.h"
 #include "testframes.h"
 
 #include <QTest>
@@ -44,6 +45,8 @@ private slots:
     void decodesBottomUpBgr();
     void shortFramesAreRefused_data();
     void shortFramesAreRefused();
+    void oddWidthsReadNoFurther_data();
+    void oddWidthsReadNoFurther();
     void jpegOfAnotherSizeIsRefused();
     void corruptJpegIsRefused();
     void unknownFormats();
@@ -114,6 +117,37 @@ void TestFrameDecoder::shortFramesAreRefused()
     std::vector<uchar> shortFrame(e.bytes.constData(), e.bytes.constData() + cut);
     QVERIFY(!decoder.decode(shortFrame.data(), shortFrame.size(), reinterpret_cast<uchar *>(out.data())));
     QVERIFY(!decoder.decode(shortFrame.data(), 0, reinterpret_cast<uchar *>(out.data())));
+}
+
+void TestFrameDecoder::oddWidthsReadNoFurther_data()
+{
+    QTest::addColumn<quint32>("fourcc");
+    QTest::addColumn<int>("bytesPerLine");
+    QTest::addColumn<int>("whole"); // the frame's bytes up to the end of what is read
+    // 63 pixels wide: the last pixel still takes a whole pair, four bytes of YUYV and
+    // two of NV12's interleaved chroma, one or two bytes past 2 x 63 or 63.
+    QTest::newRow("yuyv") << quint32(V4L2_PIX_FMT_YUYV) << 128 << 128 * 4;
+    QTest::newRow("nv12") << quint32(V4L2_PIX_FMT_NV12) << 64 << 64 * 4 + 64 * 2;
+}
+
+// A frame one byte short of its last pixel pair is refused; the bytes end at an
+// unreadable page, so reading that pair anyway crashes the test.
+void TestFrameDecoder::oddWidthsReadNoFurther()
+{
+    QFETCH(quint32, fourcc);
+    QFETCH(int, bytesPerLine);
+    QFETCH(int, whole);
+    const int w = 63, h = 4;
+    FrameDecoder decoder;
+    QVERIFY(decoder.configure(fourcc, w, h, bytesPerLine, whole));
+    QByteArray out(int(video::bgrFrameBytes(w, h)), '\0');
+    const GuardedBytes full(QByteArray(whole, '\x80'));
+    const GuardedBytes cut(QByteArray(whole - 1, '\x80'));
+    QVERIFY(full.isValid() && cut.isValid());
+    QVERIFY(decoder.decode(reinterpret_cast<const uchar *>(full.bytes().constData()), size_t(whole),
+                           reinterpret_cast<uchar *>(out.data())));
+    QVERIFY(!decoder.decode(reinterpret_cast<const uchar *>(cut.bytes().constData()), size_t(whole - 1),
+                            reinterpret_cast<uchar *>(out.data())));
 }
 
 void TestFrameDecoder::jpegOfAnotherSizeIsRefused()
