@@ -23,6 +23,13 @@ void DSCameraSession::processFrame(const uchar *data, long length)
     QImage &slot = m_frameSlots[target];
     if (slot.size() != QSize(width, height) || !slot.isDetached())
         slot = QImage(width, height, QImage::Format_RGB32);
+    // isDetached() reads the count relaxed. The GUI thread gave this picture back by
+    // dropping its copy after painting it: acquire that release, so its last reads of
+    // the pixels come before the writes below. (ThreadSanitizer knows no fences, and
+    // sees no count inside Qt either.)
+#if !defined(__SANITIZE_THREAD__)
+    std::atomic_thread_fence(std::memory_order_acquire);
+#endif
 
     // One pass: rows arrive bottom-up as B,G,R; a negative height reads them from the
     // last row up, so the slot comes out upright, in true colours, with opaque alpha.
