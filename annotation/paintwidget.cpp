@@ -70,6 +70,9 @@ int PaintWidget::currentPreset() const
 
 void PaintWidget::clearAnnotations()
 {
+    // A remove gesture holds its tool and the item it took out, neither in the scene.
+    if (deleteOnRelease)
+        endRemoveGesture();
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {
         // Children go with their parents; the background stays.

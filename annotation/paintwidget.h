@@ -42,7 +42,8 @@ public:
     int currentPreset() const;
 
     // Destroys every item except the background item and forgets the flattened layer
-    // and the item being drawn, so no pointer into a destroyed item survives.
+    // and the item being drawn, so no pointer into a destroyed item survives. A remove
+    // gesture in progress ends here, with the item it took out.
     void clearAnnotations();
 
     // Fields the tool bars read and write directly.

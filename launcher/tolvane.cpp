@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QUdpSocket>
 
@@ -189,6 +190,12 @@ void Tolvane::toolFinished(int tool, int exitCode, QProcess::ExitStatus status)
 
 void Tolvane::toolFailedToStart(int, const QString &program, const QString &reason)
 {
+    // One box at a time. The box runs its own event loop, where activate messages keep
+    // arriving and each starts the missing program again: their failures would open box
+    // inside box, as deep as the sender cares to go.
+    if (warningOpen)
+        return;
+    const QScopedValueRollback<bool> open(warningOpen, true);
     // No parent: centred on the screen rather than on the small navigator, which stays
     // on top and would cover the box's button.
     UserWarning::show(nullptr, QStringLiteral("Tolvane"),

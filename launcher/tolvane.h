@@ -68,4 +68,5 @@ private:
     ToolProcesses *tools = nullptr; // viewerProcess … fileProcess, by Tool
     QUdpSocket *listenSocket = nullptr;
     QUdpSocket *sendSocket = nullptr;
+    bool warningOpen = false; // a start failure is being shown
 };

@@ -76,6 +76,7 @@ private slots:
     void eraserUsesViewerRadius();
     void unknownCodeDrawsNothing();
     void clearAnnotationsKeepsBackground();
+    void clearDuringRemoveEndsTheGesture();
     void fastCaptureNeverDraws();
 };
 
@@ -431,6 +432,29 @@ void TestPaintWidget::clearAnnotationsKeepsBackground()
     f.scene.clearAnnotations();
     QCOMPARE(f.scene.items(), QList<QGraphicsItem *>{picture});
     QVERIFY(!f.scene.pixmapLayer);
+    QVERIFY(!f.scene.currentItem);
+}
+
+// The viewer empties the scene when the frame size changes, which may fall between the
+// remove tool's press and release: the stroke taken out at the press must go as well,
+// and the release must find nothing left to do.
+void TestPaintWidget::clearDuringRemoveEndsTheGesture()
+{
+    Fixture f(PaintWidget::Comparison);
+    f.scene.selectPreset(3); // fluorescent: a QObject we can watch
+    stroke(&f.scene, {{100, 100}, {200, 100}});
+    QPointer<FluosPathLine> taken = dynamic_cast<FluosPathLine *>(f.scene.currentItem);
+    QVERIFY(taken);
+
+    f.scene.selectToolSlot();
+    f.scene.setCurrentShape(Shape::PenRemove);
+    press(&f.scene, QPointF(150, 100));
+    QVERIFY(f.scene.items().isEmpty()); // out of the scene, held by the remove tool
+    f.scene.clearAnnotations();
+    QVERIFY(!taken);
+    QVERIFY(!f.scene.deleteOnRelease);
+    QVERIFY(!f.scene.currentItem);
+    release(&f.scene, QPointF(150, 100));
     QVERIFY(!f.scene.currentItem);
 }
 

@@ -99,6 +99,7 @@ private slots:
     void exclusionsAndToggles();
     void toolThatEndsByItselfIsForgotten();
     void failedStartWarnsAndNextPressTriesAgain();
+    void failedStartWarningsDoNotNest();
     void quittingEndsEveryChild();
 
     void activateMessages_data();
@@ -312,7 +313,11 @@ void TestTolvane::toolThatEndsByItselfIsForgotten()
     QVERIFY(window.toolProcesses().process(Tolvane::Record));
     QTRY_VERIFY(!window.toolProcesses().process(Tolvane::Record));
     click(record); // starts again, not a stop of a forgotten child
-    QVERIFY(window.toolProcesses().process(Tolvane::Record));
+    QProcess *again = window.toolProcesses().process(Tolvane::Record);
+    QVERIFY(again);
+    // Let it reach exec: quitting terminates it, and a child still between fork and exec
+    // would take that signal with this test's own crash handler.
+    QVERIFY(again->waitForStarted(5000));
 }
 
 void TestTolvane::failedStartWarnsAndNextPressTriesAgain()
@@ -333,6 +338,43 @@ void TestTolvane::failedStartWarnsAndNextPressTriesAgain()
     QVERIFY(p);
     QVERIFY(p->waitForStarted(5000));
     QCOMPARE(warnings.size(), 1);
+}
+
+// A warning box runs its own event loop. Activate messages that keep arriving meanwhile
+// each start the missing comparison program again; their failures must not open box
+// inside box, which a steady stream of messages would deepen without end.
+void TestTolvane::failedStartWarningsDoNotNest()
+{
+    QVERIFY(QFile::remove(QDir(dir()).filePath("twinora")));
+    int depth = 0;
+    int deepest = 0;
+    UserWarning::setHandler([&](QWidget *, const QString &title, const QString &text) {
+        warnings << title + QStringLiteral(": ") + text;
+        deepest = qMax(deepest, ++depth);
+        if (warnings.size() == 1) {
+            QUdpSocket sender;
+            for (int i = 0; i < 3; ++i)
+                sender.writeDatagram("activewindow", Messages::localHost(), Messages::LauncherPort);
+            // The box is open and runs its event loop; unlike qWait, a nested loop
+            // leaves objects deleted later at the outer level alone, as exec() does.
+            QEventLoop box;
+            QTimer::singleShot(1500, &box, &QEventLoop::quit);
+            box.exec();
+        }
+        --depth;
+    });
+    Tolvane window;
+    QUdpSocket sender;
+    sender.writeDatagram("activewindow", Messages::localHost(), Messages::LauncherPort);
+    QTRY_VERIFY(!warnings.isEmpty());
+    QTRY_COMPARE(depth, 0);
+    QCOMPARE(deepest, 1);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(!window.toolProcesses().process(Tolvane::Compare));
+
+    // Once the box is gone, the next failure is shown again.
+    sender.writeDatagram("activewindow", Messages::localHost(), Messages::LauncherPort);
+    QTRY_COMPARE(warnings.size(), 2);
 }
 
 void TestTolvane::quittingEndsEveryChild()
