@@ -2,10 +2,9 @@
 
 #include "uvcdescriptorparser.h"
 #include "uvcextensionunit.h"
+#include "sysfsnodes.h"
 
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -22,18 +21,6 @@ QByteArray readSmallFile(const QString &path, qint64 limit, bool *ok)
     return *ok ? f.read(limit) : QByteArray();
 }
 
-QVector<int> nodeNumbers(const QString &root)
-{
-    static const QRegularExpression pattern(QStringLiteral("^video(\\d+)$"));
-    QVector<int> numbers;
-    for (const QString &e : QDir(root).entryList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot)) {
-        const QRegularExpressionMatch m = pattern.match(e);
-        if (m.hasMatch())
-            numbers << m.captured(1).toInt();
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
 } // namespace
 
 UvcXuBackend::UvcXuBackend(const QString &sysfsRoot, const QString &devRoot)
@@ -45,7 +32,7 @@ UvcXuBackend::UvcXuBackend(const QString &sysfsRoot, const QString &devRoot)
 QVector<VideoInputInfo> UvcXuBackend::devices()
 {
     QVector<VideoInputInfo> out;
-    for (int n : nodeNumbers(m_sysfsRoot)) {
+    for (int n : SysfsNodes::numbered(m_sysfsRoot, QStringLiteral("video"))) {
         if (out.size() >= MaxDevices)
             break;
         const QString node = QStringLiteral("%1/video%2").arg(m_sysfsRoot).arg(n);

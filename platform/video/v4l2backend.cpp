@@ -1,9 +1,9 @@
 #include "v4l2backend.h"
 
+#include "sysfsnodes.h"
 #include "v4l2device.h"
 #include "v4l2io.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,18 +57,9 @@ QString V4l2Backend::usbIds(const QString &name) const
 
 QVector<V4l2Backend::Node> V4l2Backend::scan()
 {
-    QStringList names = QDir(m_sysfs).entryList({QStringLiteral("video*")}, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
-    // Numeric order: video2 before video10.
-    auto number = [](const QString &n) { return n.mid(5).toInt(); };
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &n) {
-                                   bool ok = false;
-                                   n.mid(5).toInt(&ok);
-                                   return !ok;
-                               }),
-                names.end());
-    std::sort(names.begin(), names.end(),
-              [&](const QString &a, const QString &b) { return number(a) < number(b); });
+    QStringList names;
+    for (int n : SysfsNodes::numbered(m_sysfs, QStringLiteral("video")))
+        names << QStringLiteral("video%1").arg(n);
 
     QVector<Node> out;
     for (const QString &name : names) {
