@@ -1,33 +1,16 @@
 // The launcher as a user meets it, under its own X server: ./Tolvane runs from a run
 // folder; an activate message starts ./twinora as its child, a second one reaches the
 // comparison program through the launcher, and the "Exit" button ends both.
-// The real ./twinora is used when the run folder has one; else a stand-in that records
-// what it receives runs in a temporary copy of the run folder.
 
 #include "messages.h"
 #include "standins.h"
 #include "xsession.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
 namespace {
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 void sendActivate()
 {
@@ -70,8 +53,8 @@ private:
 
 void TestLauncherE2e::initTestCase()
 {
-    if (!QFile::exists(QStringLiteral(TOLVANE_RUN_DIR "/images/Navigator.png")))
-        QSKIP("images/ has not been generated: the navigator would have no size to click");
+    // Without its picture the navigator has no size and nothing to click.
+    QVERIFY(QFile::exists(QStringLiteral(TOLVANE_RUN_DIR "/images/Navigator.png")));
     QVERIFY2(session.start(), qPrintable(session.why()));
 }
 
@@ -84,22 +67,12 @@ bool TestLauncherE2e::hidden(const QByteArray &window)
 void TestLauncherE2e::activateStartsThenRelaysAndExitEndsBoth()
 {
     const QString runDir = QStringLiteral(TOLVANE_RUN_DIR);
-    const bool realCompare = QFileInfo(runDir + "/twinora").isExecutable();
-    QTemporaryDir temporary;
-    QString workDir = runDir;
-    if (!realCompare) {
-        QVERIFY(temporary.isValid());
-        workDir = temporary.path();
-        QVERIFY(QFile::copy(runDir + "/Tolvane", workDir + "/Tolvane"));
-        QVERIFY(copyTree(runDir + "/images", workDir + "/images"));
-        QVERIFY(QFile::copy(TOLVANE_UDPRECORDER, workDir + "/twinora"));
-    }
-    qInfo("comparison program: %s", realCompare ? "the real ./twinora" : "stand-in recorder");
+    QVERIFY(QFileInfo(runDir + "/twinora").isExecutable());
 
     QProcess launcher;
     EndOnExit endLauncher{launcher};
     launcher.setProcessEnvironment(session.env());
-    launcher.setWorkingDirectory(workDir);
+    launcher.setWorkingDirectory(runDir);
     launcher.setProcessChannelMode(QProcess::ForwardedChannels);
     launcher.start("./Tolvane", QStringList());
     QVERIFY2(launcher.waitForStarted(5000), qPrintable(launcher.errorString()));
@@ -115,29 +88,17 @@ void TestLauncherE2e::activateStartsThenRelaysAndExitEndsBoth()
     QTRY_COMPARE_WITH_TIMEOUT((compare = StandIns::childrenNamed(launcherPid, "twinora")).size(), 1, 10000);
     const qint64 comparePid = compare.first();
 
+    // Once its window shows, it listens; minimised, it must come back on the relay.
     QByteArray compareWindow;
-    if (realCompare) {
-        // Once its window shows, it listens; minimised, it must come back on the relay.
-        QTRY_VERIFY_WITH_TIMEOUT(!(compareWindow = x({"search", "--onlyvisible", "--pid",
-                                                      QString::number(comparePid)})).isEmpty(),
-                                 20000);
-        compareWindow = compareWindow.split('\n').first();
-        x({"windowminimize", "--sync", QString::fromLatin1(compareWindow)});
-        QTRY_VERIFY_WITH_TIMEOUT(hidden(compareWindow), 5000);
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(workDir + "/listening"), 10000);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(!(compareWindow = x({"search", "--onlyvisible", "--pid",
+                                                  QString::number(comparePid)})).isEmpty(),
+                             20000);
+    compareWindow = compareWindow.split('\n').first();
+    x({"windowminimize", "--sync", QString::fromLatin1(compareWindow)});
+    QTRY_VERIFY_WITH_TIMEOUT(hidden(compareWindow), 5000);
 
     sendActivate(); // through the launcher to the running comparison program
-    if (realCompare) {
-        QTRY_VERIFY_WITH_TIMEOUT(!hidden(compareWindow), 10000);
-    } else {
-        auto received = [&] {
-            QFile log(workDir + "/received.log");
-            return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(received(), QByteArray("activewindow\n"), 10000);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(!hidden(compareWindow), 10000);
     QCOMPARE(StandIns::childrenNamed(launcherPid, "twinora"), QList<qint64>{comparePid});
 
     // "Exit" sits in the middle of the ring, at (56, 56) with 48 × 48.
