@@ -63,11 +63,6 @@ void PaintWidget::selectToolSlot()
     currentCode = &codes[4];
 }
 
-int PaintWidget::currentPreset() const
-{
-    return int(currentPen - pens);
-}
-
 void PaintWidget::clearAnnotations()
 {
     // A remove gesture holds its tool and the item it took out, neither in the scene.

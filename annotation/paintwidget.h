@@ -38,8 +38,6 @@ public:
     // Points the current code at the fifth slot, used by the remove tool and the eraser;
     // pen and opacity stay with the last preset.
     void selectToolSlot();
-    // Which preset the current pen belongs to (0 … 3).
-    int currentPreset() const;
 
     // Destroys every item except the background item and forgets the flattened layer
     // and the item being drawn, so no pointer into a destroyed item survives. A remove
