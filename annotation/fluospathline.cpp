@@ -38,6 +38,16 @@ QRectF FluosPathLine::boundingRect() const
     return m_stroke.bounds(pen());
 }
 
+void FluosPathLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    m_stroke.paint(this, painter, option, widget);
+}
+
+void FluosPathLine::finishDraw()
+{
+    m_stroke.finish();
+}
+
 void FluosPathLine::onTimeOut()
 {
     setOpacity(qMax<qreal>(0, opacity() - FadeStep));

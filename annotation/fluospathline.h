@@ -23,6 +23,8 @@ public:
     void drawTo(QGraphicsSceneMouseEvent *event) override;
 
     QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void finishDraw() override;
 
 public slots:
     void onTimeOut();

@@ -11,11 +11,13 @@
 #include "triangle.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QPixmapCache>
 
 namespace {
 const QColor DefaultColours[4] = {QColor(0, 255, 127), QColor(0, 0, 255), QColor(255, 0, 0),
                                   QColor(0, 255, 255)};
 const int DefaultWidth = 5;
+const int PixmapCacheKb = 64 * 1024;
 
 // Pen commands of the width and style pickers.
 bool penCommand(int w, QPen *pen)
@@ -39,6 +41,10 @@ PaintWidget::PaintWidget(QWidget *owner, Variant variant)
     : m_variant(variant)
 {
     Q_UNUSED(owner);
+    // Finished items keep their pixels in the pixmap cache; Qt's 10 MB would drop them
+    // under a page of handwriting and paint every stroke anew on every frame.
+    if (QPixmapCache::cacheLimit() < PixmapCacheKb)
+        QPixmapCache::setCacheLimit(PixmapCacheKb);
     for (int i = 0; i < 4; ++i)
         pens[i] = QPen(QBrush(DefaultColours[i]), DefaultWidth); // square cap, bevel join
     selectPreset(0);
@@ -190,10 +196,23 @@ void PaintWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void PaintWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (!buttonReleased && !deleteOnRelease)
+        finishItem();
     buttonReleased = true;
     if (deleteOnRelease)
         endRemoveGesture();
     QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void PaintWidget::finishItem()
+{
+    if (!currentItem || currentItem == pixmapLayer)
+        return;
+    currentItem->finishDraw();
+    // A finished item no longer changes: its pixels are kept per view, so a live picture
+    // repainting every frame only draws them, however long the stroke.
+    if (auto *graphic = dynamic_cast<QGraphicsItem *>(currentItem))
+        graphic->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void PaintWidget::endRemoveGesture()

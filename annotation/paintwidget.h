@@ -78,6 +78,7 @@ private:
     bool passesMoveTest(const QPointF &p) const;
     Shape *createItem(Shape::Code code);
     void endRemoveGesture();
+    void finishItem();
 
     Variant m_variant;
 };

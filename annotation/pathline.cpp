@@ -21,3 +21,13 @@ QRectF PathLine::boundingRect() const
 {
     return m_stroke.bounds(pen());
 }
+
+void PathLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    m_stroke.paint(this, painter, option, widget);
+}
+
+void PathLine::finishDraw()
+{
+    m_stroke.finish();
+}

@@ -16,6 +16,8 @@ public:
 
     // Kept as the stroke grows instead of stroking the whole path on every move.
     QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void finishDraw() override;
 
 private:
     StrokePath m_stroke;

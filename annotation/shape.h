@@ -6,8 +6,9 @@ class QGraphicsSceneMouseEvent;
 
 // Common base of every annotation item. The scene calls startDraw once at the press and
 // drawTo for each pointer position while the button is held; both read only the
-// event's scene position. Items never take mouse events themselves and never paint:
-// their Qt graphics-item base draws them from pen, brush and geometry.
+// event's scene position, and finishDraw at the release. Items never take mouse events
+// themselves; their Qt graphics-item base draws them from pen, brush and geometry (a
+// freehand stroke only keeps its pixels while it is being drawn).
 class Shape
 {
 public:
@@ -30,6 +31,8 @@ public:
 
     virtual void startDraw(QGraphicsSceneMouseEvent *event) = 0;
     virtual void drawTo(QGraphicsSceneMouseEvent *event) = 0;
+    // The button was released: the item is complete.
+    virtual void finishDraw() {}
 };
 
 Q_DECLARE_METATYPE(Shape::Code)

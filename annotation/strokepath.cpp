@@ -1,6 +1,7 @@
 #include "strokepath.h"
 
 #include <QGraphicsPathItem>
+#include <QPainter>
 #include <QtMath>
 
 void StrokePath::start(QGraphicsPathItem *item, const QPointF &p)
@@ -8,6 +9,8 @@ void StrokePath::start(QGraphicsPathItem *item, const QPointF &p)
     m_path = QPainterPath(p);
     m_points = QRectF(p, QSizeF(0, 0));
     m_started = true;
+    m_finished = false;
+    m_drawing.clear();
     item->setPath(m_path);
 }
 
@@ -45,4 +48,17 @@ qreal StrokePath::reach(const QPen &pen)
     if (pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin)
         r = qMax(r, 2 * half * pen.miterLimit());
     return r + 1;
+}
+
+void StrokePath::paint(QGraphicsPathItem *item, QPainter *painter,
+                       const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    if (m_finished || !m_drawing.paint(m_path, item->pen(), painter, widget))
+        item->QGraphicsPathItem::paint(painter, option, widget);
+}
+
+void StrokePath::finish()
+{
+    m_finished = true;
+    m_drawing.clear();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "strokedrawingcache.h"
+
 #include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 
 class QGraphicsPathItem;
+class QPainter;
+class QStyleOptionGraphicsItem;
+class QWidget;
 
 // The path of a freehand item, grown one segment at a time, and the rectangle of its
 // points. Two costs of Qt's path item grow with the stroke and are avoided here:
@@ -20,6 +25,13 @@ public:
     // Appends a straight segment to p and gives item the longer path.
     void lineTo(QGraphicsPathItem *item, const QPointF &p);
 
+    // Paints the item: while it is being drawn through the drawing cache, once finished
+    // (or into a picture) as Qt's path item paints it.
+    void paint(QGraphicsPathItem *item, QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget);
+    // The last point is in: from now on the whole path is painted.
+    void finish();
+
     // The area the path covers when stroked with pen; empty before start().
     QRectF bounds(const QPen &pen) const;
 
@@ -30,4 +42,6 @@ private:
     QPainterPath m_path;
     QRectF m_points;
     bool m_started = false;
+    bool m_finished = false;
+    StrokeDrawingCache m_drawing;
 };

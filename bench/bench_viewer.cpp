@@ -1,0 +1,245 @@
+// The viewer's GUI-thread cost of one live frame with and without annotations, and of one
+// pointer move while a long freehand stroke is being drawn. Everything runs through the
+// viewer's own view, scene and video item on the offscreen platform: the frame is handed
+// over (getImage) and the whole 1920 x 1040 viewport repainted at the best-fit scale of
+// the simulated 2592 x 1944 page, as every frame does on screen.
+//
+// Figures: each pair in one run, as a ratio of CPU times.
+//  - frame with 50 freehand strokes of 1,000 segments, 20 arrows and 20 rectangles
+//    against the same frame with none (goal: at most 1.25);
+//  - one move of a stroke at 5,000 segments against one at 100, repaint included
+//    (goal: at most 2).
+
+#include "fakevideo.h"
+#include "opencvvideoitem.h"
+#include "paintwidget.h"
+#include "pgraphicsview.h"
+#include "sceneevents.h"
+#include "simulatedpage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QtMath>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+const QSize Frame(2592, 1944);
+const QSize Viewport(1920, 1040);
+
+QByteArray pageFrame()
+{
+    video::SimulatedPage page;
+    page.render(Frame.width(), Frame.height(), 100);
+    return QByteArray(reinterpret_cast<const char *>(page.data()),
+                      int(video::bgrFrameBytes(Frame.width(), Frame.height())));
+}
+
+// The viewer's live picture under its annotation scene, shown in its view.
+struct LiveView
+{
+    LiveView()
+        : backend({camera()})
+    {
+        item = new OpenCVVideoItem(CaptureVariant::Viewer);
+        scene = new PaintWidget(nullptr, PaintWidget::Viewer);
+        view = new PGraphicsView(scene, nullptr);
+        item->scene = scene;
+        item->startCamera(0, Frame.width(), Frame.height());
+        scene->addItem(item);
+        scene->setBackgroundItem(item);
+        view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setBackgroundBrush(Qt::black);
+        view->resize(Viewport);
+        view->show();
+        frame = pageFrame();
+        nextFrame();
+        view->fitBest(Viewport);
+        QApplication::processEvents();
+    }
+    ~LiveView()
+    {
+        delete item;
+        delete view;
+        delete scene;
+    }
+    static FakeVideo::FakeCamera camera()
+    {
+        FakeVideo::FakeCamera c;
+        c.caps = FakeVideo::capsOf({Frame});
+        return c;
+    }
+    // The capture worker's part, outside the measured time: the session converts a
+    // frame; its signal is held back so the hand-over is timed on its own.
+    void convert()
+    {
+        item->camera.session().blockSignals(true);
+        backend.last->deliver(frame);
+        item->camera.session().blockSignals(false);
+    }
+    // The GUI thread's part of one frame: hand-over and repaint of the viewport.
+    void show()
+    {
+        item->getImage();
+        view->viewport()->repaint();
+    }
+    void nextFrame()
+    {
+        convert();
+        show();
+    }
+
+    void drawWith(int preset, Shape::Code code, const QVector<QPointF> &points)
+    {
+        scene->selectPreset(preset);
+        *scene->currentCode = code;
+        scene->drawEnabled = true;
+        SceneEvents::stroke(scene, points);
+    }
+
+    FakeVideo::Backend backend;
+    OpenCVVideoItem *item;
+    PaintWidget *scene;
+    PGraphicsView *view;
+    QByteArray frame;
+};
+
+// A line of handwriting across the page: 1,000 short segments, wavy.
+QVector<QPointF> handwriting(int line, int segments)
+{
+    QVector<QPointF> points;
+    const double y = 120 + line * 34;
+    for (int i = 0; i <= segments; ++i) {
+        const double x = 200 + i * 2.1;
+        points << QPointF(x, y + 12 * qSin(i * 0.35) + 6 * qSin(i * 0.09));
+    }
+    return points;
+}
+
+void annotate(LiveView &live)
+{
+    for (int line = 0; line < 50; ++line)
+        live.drawWith(2, Shape::PenCurve, handwriting(line, 1000));
+    for (int i = 0; i < 20; ++i) {
+        const QPointF at(300 + (i % 5) * 420, 200 + (i / 5) * 420);
+        live.drawWith(1, Shape::PenArrow, {at, at + QPointF(150, 90), at + QPointF(300, 180)});
+        live.drawWith(0, Shape::PenRect, {at + QPointF(0, 200), at + QPointF(250, 360)});
+    }
+}
+
+void BM_Frame(benchmark::State &state, bool annotated)
+{
+    LiveView live;
+    if (annotated)
+        annotate(live);
+    live.nextFrame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        live.convert();
+        state.ResumeTiming();
+        live.show();
+    }
+}
+void BM_Frame_Annotated(benchmark::State &state) { BM_Frame(state, true); }
+void BM_Frame_Bare(benchmark::State &state) { BM_Frame(state, false); }
+
+// One move of a stroke being drawn at `segments`, with the repaint of the viewport it
+// causes. Every 50 moves the stroke is started over, outside the measured time, so the
+// length stays near `segments`.
+void BM_StrokeMove(benchmark::State &state)
+{
+    const int segments = int(state.range(0));
+    LiveView live;
+    live.scene->selectPreset(2);
+    live.scene->drawEnabled = true;
+    const QVector<QPointF> path = handwriting(20, segments + 60);
+    int at = 0;
+    auto begin = [&] {
+        if (live.scene->currentItem)
+            SceneEvents::release(live.scene, path[at]);
+        live.scene->clearAnnotations();
+        SceneEvents::press(live.scene, path[0]);
+        for (at = 1; at <= segments; ++at)
+            SceneEvents::move(live.scene, path[at]);
+        live.view->viewport()->repaint();
+    };
+    begin();
+    for (auto _ : state) {
+        if (at > segments + 50) {
+            state.PauseTiming();
+            begin();
+            state.ResumeTiming();
+        }
+        SceneEvents::move(live.scene, path[at++]);
+        live.view->viewport()->repaint();
+    }
+}
+
+// Prints each figure against its baseline of the same run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : true)
+                m_times[r.benchmark_name().substr(0, r.benchmark_name().find("_median"))] =
+                    r.GetAdjustedCPUTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const struct { const char *what, *measured, *baseline; double goal; } pairs[] = {
+            {"frame with annotations vs without", "BM_Frame_Annotated", "BM_Frame_Bare", 1.25},
+            {"stroke move at 5000 vs 100 segments", "BM_StrokeMove/5000", "BM_StrokeMove/100", 2.0},
+        };
+        std::printf("\n%-38s %10s %10s %7s %7s\n", "figure", "measured", "baseline", "ratio", "goal");
+        for (const auto &p : pairs) {
+            if (!m_times.count(p.measured) || !m_times.count(p.baseline))
+                continue;
+            const double m = m_times[p.measured] / 1e6, b = m_times[p.baseline] / 1e6;
+            std::printf("%-38s %8.3fms %8.3fms %7.2f %5s%.2f %s\n", p.what, m, b, m / b, "<=",
+                        p.goal, m / b <= p.goal ? "ok" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+} // namespace
+
+BENCHMARK(BM_Frame_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_Annotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeMove)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    bool repetitions = false;
+    for (char *a : args)
+        repetitions |= std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+    char defaultRepetitions[] = "--benchmark_repetitions=5";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitions) {
+        args.push_back(defaultRepetitions);
+        args.push_back(aggregatesOnly);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

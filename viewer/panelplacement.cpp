@@ -1,0 +1,38 @@
+#include "panelplacement.h"
+
+namespace PanelPlacement {
+
+namespace {
+const int LeftMargin = 8;
+const int MinimumBottomX = 228;
+const int OpticalLift = 12;
+} // namespace
+
+QPoint leftPanel(const QRect &available, const QSize &panel)
+{
+    return {LeftMargin, available.height() / 2 - panel.height() / 2};
+}
+
+QPoint bottomBar(const QRect &available, const QSize &bar)
+{
+    const int x = available.width() / 2 - bar.width() / 2;
+    return {qMax(x, MinimumBottomX), available.bottom() - bar.height()};
+}
+
+QPoint topRightGroup(const QRect &available, const QSize &group)
+{
+    return {available.width() - group.width(), 0};
+}
+
+QPoint opticalPanel(const QRect &available, const QSize &panel)
+{
+    return {0, available.bottom() - panel.height() - OpticalLift};
+}
+
+QPoint centred(const QRect &available, const QSize &widget)
+{
+    return {available.width() / 2 - widget.width() / 2,
+            available.height() / 2 - widget.height() / 2};
+}
+
+} // namespace PanelPlacement

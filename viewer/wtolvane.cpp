@@ -1,0 +1,585 @@
+#include "wtolvane.h"
+
+#include "annotationtools.h"
+#include "cameraselection.h"
+#include "messages.h"
+#include "opencvvideoitem.h"
+#include "opticalpanel.h"
+#include "paintwidget.h"
+#include "panelplacement.h"
+#include "pgraphicsview.h"
+#include "qmtoolbutton.h"
+#include "qwinscaleosd.h"
+#include "toolpanel.h"
+
+#include <QDial>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QVector>
+
+namespace {
+using Slot = void (WTolvane::*)();
+
+struct PanelRow
+{
+    ToolPanel::Entry entry;
+    Slot clicked;
+};
+
+const PanelRow LeftRows[WTolvane::LeftButtonCount] = {
+    {{16, 0, "Move", "images/Move_Normal.png", "images/Move_Pressed.png"},
+     &WTolvane::handleMoveTriggered},
+    {{0, 32, "Pen1", "images/PenLine_Normal.png", "images/PenLine_Pressed.png"}, &WTolvane::drawpen1},
+    {{32, 32, "Pen2", "images/PenArrow_Normal.png", "images/PenArrow_Pressed.png"},
+     &WTolvane::drawpen2},
+    {{0, 64, "Pen3", "images/PenCurve_Normal.png", "images/PenCurve_Pressed.png"},
+     &WTolvane::drawpen3},
+    {{32, 64, "Fluorescence", "images/Flash_Normal.png", "images/Flash_Pressed.png"},
+     &WTolvane::drawpen4},
+    {{0, 96, "Eraser", "images/Eraser_Normalx1.png", "images/Eraser_Pressedx1.png"},
+     &WTolvane::pixmapTriggered},
+    {{32, 96, "Clear", "images/Delete_Normal.png", "images/Delete_Pressed.png"},
+     &WTolvane::SceneClearTriggered},
+    {{0, 128, "Remove", "images/PenDel_Normal.png", "images/PenDel_Pressed.png"},
+     &WTolvane::DelItemTriggered},
+    {{32, 128, "Fill", "images/Brush_no.png", "images/Brush_no.png"}, &WTolvane::BrushTriggered},
+    {{0, 160, "Width", "images/LineWidth_Normal.png", "images/LineWidth_Pressed.png"},
+     &WTolvane::PenWidthTriggered},
+    {{32, 160, "Style", "images/LineType_Normal.png", "images/LineType_Pressed.png"},
+     &WTolvane::PenStyleTriggered},
+    {{0, 192, "Color", "images/Color_Normal.png", "images/Color_Pressed.png"},
+     &WTolvane::PenColorTriggered},
+    {{32, 192, "Opacity", "images/Transparent_Normal.png", "images/Transparent_Pressed.png"},
+     &WTolvane::Setting_Opacity},
+    {{0, 224, "Shape", "images/Shape_Normal.png", "images/Shape_Normal.png"},
+     &WTolvane::Setting_Shape},
+    {{32, 224, "Save", "images/Save_Normal.png", "images/Save_Pressed.png"},
+     &WTolvane::ViewSaveTriggered},
+};
+
+// The resolution button (x 288) and the dial (x 462) are made apart: no pictures.
+const PanelRow BottomRows[WTolvane::BottomButtonCount] = {
+    {{0, 0, "Setting", "images/Setting_Normal.png", "images/Setting_Pressed.png"},
+     &WTolvane::Setting},
+    {{48, 0, "Zoom In", "images/ZoomIn_Normal.png", "images/ZoomIn_Pressed.png"},
+     &WTolvane::zoomIn},
+    {{96, 0, "Zoom Out", "images/Zoomout_Normal.png", "images/ZoomOut_Pressed.png"},
+     &WTolvane::zoomOut},
+    {{144, 0, "Full Size", "images/FitFull_Normal.png", "images/FitFull_Pressed.png"},
+     &WTolvane::FitFullView},
+    {{192, 0, "Fix Size", "images/FitBest_Normal.png", "images/FitBest_Pressed.png"},
+     &WTolvane::FitBestView},
+    {{240, 0, "Speed Priority", "images/HighSpeed_Normal.png", "images/HighSpeed_Pressed.png"},
+     &WTolvane::ResHighSpeed},
+    {{288, 0, "Resolution", nullptr, nullptr}, &WTolvane::Resolution},
+    {{372, 0, "Quality Priority", "images/HighQuality_Normal.png",
+      "images/HighQuality_Pressed.png"},
+     &WTolvane::ResHighQuality},
+    {{420, 0, "Left Roate 90", "images/LeftRotate_Normal.png", "images/LeftRotate_Pressed.png"},
+     &WTolvane::rotateLeft},
+    {{516, 0, "Right Rotate 90", "images/RightRotate_Normal.png",
+      "images/RightRotate_Pressed.png"},
+     &WTolvane::rotateRight},
+    {{564, 0, "Comparison", "images/ImageCmp_Normal.png", "images/ImageCmp_Pressed.png"},
+     &WTolvane::showCompare},
+    {{612, 0, "Capture", "images/Shoot_Normal.png", "images/Shoot_Pressed.png"},
+     &WTolvane::SceneSaveTriggered},
+    {{660, 0, "Screen Record", "images/Record_Now_Normal.png", "images/Record_Now_Pressed.png"},
+     &WTolvane::RecordTriggered},
+    {{708, 0, "Secondary Camera", "images/Assist_Normal.png", "images/Assist_Pressed.png"},
+     &WTolvane::aidCamTrigged},
+    {{756, 0, "Exit", "images/ShutDown_Normal.png", "images/ShutDown_Pressed.png"},
+     &WTolvane::exitTriggered},
+};
+
+const PanelRow TopRightRows[WTolvane::TopRightButtonCount] = {
+    {{0, 0, "Minimize", "images/SysMinimize_Normal.png", "images/SysMinimize_Pressed.png"},
+     &WTolvane::showMinimized_trigged},
+    {{28, 0, "Full Screen", "images/FitScreen_Normal.png", "images/FitScreen_Pressed.png"},
+     &WTolvane::Full_Screen_trigged},
+    {{56, 0, "Exit", "images/ShutDown_Normal.png", "images/ShutDown_Pressed.png"},
+     &WTolvane::exitTriggered},
+};
+
+const ToolIcons::Pair MoveIcons{QStringLiteral("images/Move_Normal.png"),
+                                QStringLiteral("images/Move_Pressed.png")};
+const ToolIcons::Pair FluorescenceIcons{QStringLiteral("images/Flash_Normal.png"),
+                                        QStringLiteral("images/Flash_Pressed.png")};
+
+void warningBox(QWidget *parent, const QString &title, const QString &text)
+{
+    // A box over a window not shown yet lands in the screen's corner: centre it instead.
+    QMessageBox::warning(parent && parent->isVisible() ? parent : nullptr, title, text,
+                         QMessageBox::Yes);
+}
+
+QRect availableArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+} // namespace
+
+WTolvane::WTolvane()
+    : WTolvane(warningBox)
+{
+}
+
+WTolvane::WTolvane(Warning warning)
+    : QWidget(nullptr)
+{
+    setUpForm();
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    buildLeftPanel();
+    buildBottomBar();
+    buildTopRightGroup();
+    buildOpticalPanels();
+    placePanels();
+    createScene();
+    connectTools();
+
+    scaleOsd = new QWinScaleOsd;
+    scaleOsd->move(PanelPlacement::centred(availableArea(), scaleOsd->size()));
+    connect(view, &PGraphicsView::viewWheelScale, scaleOsd, &QWinScaleOsd::scaleOSDupdate);
+
+    startMainCamera(warning);
+
+    zoomTimer = new QTimer(this);
+    zoomTimer->setInterval(100);
+    connect(zoomTimer, &QTimer::timeout, this, &WTolvane::onScaleTimeOut);
+
+    scene->addItem(videoItem);
+    scene->setBackgroundItem(videoItem);
+
+    fitViewToScreen();
+    if (m_cameraChosen)
+        showPanelsForCamera();
+    m_topRight->show();
+    installEventFilter(this);
+    sendSocket = new QUdpSocket(this);
+    m_tools->loadPresets();
+    FitBestView();
+}
+
+WTolvane::~WTolvane()
+{
+    m_tools->savePresets();
+    m_tools.reset(); // the pickers
+    delete scaleOsd;
+    delete videoItem; // releases the main camera and leaves the scene
+    view->setScene(nullptr);
+    delete scene;
+    if (recordProcess) {
+        recordProcess->close();
+        delete recordProcess;
+    }
+}
+
+void WTolvane::setUpForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("WTolvaneClass"));
+    resize(659, 439);
+    setWindowTitle(QCoreApplication::translate("WTolvaneClass", "WTolvane"));
+    QMetaObject::connectSlotsByName(this);
+}
+
+void WTolvane::buildLeftPanel()
+{
+    m_leftPanel = new ToolPanel(this, QStringLiteral("dockWidgetContents_lef"),
+                                QRect(100, 100, 68, 260), 32, 36);
+    for (int b = 0; b < LeftButtonCount; ++b) {
+        m_leftButtons[b] = m_leftPanel->addButton(LeftRows[b].entry);
+        connect(m_leftButtons[b], &QMToolButton::clicked, this, LeftRows[b].clicked);
+    }
+    m_penIcons[0] = ToolIcons::viewerShapeIcons(Shape::PenLine);
+    m_penIcons[1] = ToolIcons::viewerShapeIcons(Shape::PenArrow);
+    m_penIcons[2] = ToolIcons::viewerShapeIcons(Shape::PenCurve);
+    m_penIcons[3] = FluorescenceIcons;
+    m_leftPanel->makeToolWindow(Qt::Tool);
+}
+
+void WTolvane::buildBottomBar()
+{
+    m_bottomBar = new ToolPanel(this, QStringLiteral("dockWidgetContents_bottom"),
+                                QRect(230, 370, 820, 60), 48, 60);
+    for (int b = 0; b < BottomButtonCount; ++b) {
+        const PanelRow &row = BottomRows[b];
+        if (b == ResolutionButton) {
+            auto *button = new QMToolButton(m_bottomBar);
+            button->setSizes(84, 48, 96, 60);
+            button->place(row.entry.x, row.entry.y, 84, 48);
+            QFont font = button->font();
+            font.setPointSize(12);
+            font.setWeight(QFont::Bold);
+            button->setFont(font);
+            button->setText(QStringLiteral("2592x1944"));
+            button->setToolTipDuration(3000);
+            button->setToolTip(QString::fromLocal8Bit(row.entry.toolTip));
+            m_bottomButtons[b] = button;
+        } else {
+            m_bottomButtons[b] = m_bottomBar->addButton(row.entry);
+        }
+        connect(m_bottomButtons[b], &QMToolButton::clicked, this, row.clicked);
+    }
+    rotateDial = new QDial(m_bottomBar);
+    rotateDial->setGeometry(462, -6, 60, 60);
+    rotateDial->setRange(0, 360);
+    rotateDial->setValue(0);
+    rotateDial->setCursor(Qt::PointingHandCursor);
+    rotateDial->setFocusPolicy(Qt::NoFocus);
+    rotateDial->setToolTipDuration(3000);
+    rotateDial->setToolTip(QStringLiteral("Free Rotate"));
+    connect(rotateDial, &QDial::valueChanged, this, &WTolvane::dial_rotate_exe);
+    m_bottomBar->makeToolWindow(Qt::Tool);
+}
+
+void WTolvane::buildTopRightGroup()
+{
+    m_topRight = new ToolPanel(this, QStringLiteral("dockWidgetContents_topright"),
+                               QRect(0, 0, 88, 32), 28, 32);
+    for (int b = 0; b < TopRightButtonCount; ++b) {
+        m_topRightButtons[b] = m_topRight->addButton(TopRightRows[b].entry);
+        connect(m_topRightButtons[b], &QMToolButton::clicked, this, TopRightRows[b].clicked);
+    }
+    m_topRight->makeToolWindow(Qt::ToolTip);
+}
+
+void WTolvane::buildOpticalPanels()
+{
+    m_optical1 = new OpticalPanel(this, OpticalPanel::SideChannel);
+    m_optical2 = new OpticalPanel(this, OpticalPanel::ZoomControl);
+    for (OpticalPanel *panel : {m_optical1, m_optical2}) {
+        connect(panel->zoomOutButton(), &QPushButton::pressed, this, &WTolvane::widePressed);
+        connect(panel->zoomOutButton(), &QPushButton::released, this, &WTolvane::wideReleased);
+        connect(panel->zoomInButton(), &QPushButton::pressed, this, &WTolvane::telePressed);
+        connect(panel->zoomInButton(), &QPushButton::released, this, &WTolvane::teleReleased);
+        connect(panel->autoFocusButton(), &QPushButton::clicked, this, &WTolvane::afPressed);
+    }
+}
+
+void WTolvane::placePanels()
+{
+    // Once, from the desktop as it is now; later changes of the desktop are not followed.
+    const QRect a = availableArea();
+    m_leftPanel->move(PanelPlacement::leftPanel(a, m_leftPanel->size()));
+    m_bottomBar->move(PanelPlacement::bottomBar(a, m_bottomBar->size()));
+    m_topRight->move(PanelPlacement::topRightGroup(a, m_topRight->size()));
+    m_optical1->move(PanelPlacement::opticalPanel(a, m_optical1->size()));
+    m_optical2->move(PanelPlacement::opticalPanel(a, m_optical2->size()));
+}
+
+void WTolvane::createScene()
+{
+    videoItem = new OpenCVVideoItem(CaptureVariant::Viewer);
+    scene = new PaintWidget(this, PaintWidget::Viewer);
+    view = new PGraphicsView(scene, this);
+    videoItem->scene = scene;
+    connect(videoItem, &OpenCVVideoItem::frame_in_newScene, this,
+            &WTolvane::Frame_in_newScene_trigged);
+    view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(Qt::black); // around the picture, and without one
+    // The camera's loss is reported from its capture worker.
+    connect(&videoItem->camera, &CCameraDS::cameraStopped, this, &WTolvane::cameraLost,
+            Qt::QueuedConnection);
+    m_lostNotice = new QLabel(view);
+    m_lostNotice->setText(QStringLiteral("The camera was disconnected"));
+    m_lostNotice->setStyleSheet(QStringLiteral(
+        "QLabel{color:white;background:rgba(160,0,0,200);padding:8px 16px;font-size:16pt;}"));
+    m_lostNotice->adjustSize();
+    m_lostNotice->hide();
+}
+
+void WTolvane::connectTools()
+{
+    m_tools.reset(new AnnotationTools(scene, view));
+    AnnotationTools *tools = m_tools.get();
+    connect(this, &WTolvane::changeCurrentShape, scene, &PaintWidget::setCurrentShape);
+    connect(tools, &AnnotationTools::changeCurrentShape, this, &WTolvane::changeCurrentShape);
+    connect(tools, &AnnotationTools::selectionMarked, this, &WTolvane::markSelection);
+    connect(tools, &AnnotationTools::penShapeIcon, this, &WTolvane::showPenShape);
+    connect(tools, &AnnotationTools::fillChanged, this, &WTolvane::showFill);
+    connect(tools, &AnnotationTools::eraserSizeChanged, this, &WTolvane::showEraserSize);
+}
+
+void WTolvane::startMainCamera(const Warning &warning)
+{
+    const CameraChoice best = chooseCamera(videoItem->camera);
+    if (!best.found()) {
+        // Without a camera there is no optical zoom to offer either.
+        videoItem->camera.deviceKind = 3;
+        warning(this, QStringLiteral("Error!"), QStringLiteral("Conncet to Device Failed!"));
+        return;
+    }
+    m_cameraChosen = true;
+    setCamera(best.index);
+    videoItem->camera.deviceKind = best.kind;
+}
+
+void WTolvane::setCamera(int camindex)
+{
+    CCameraDS &camera = videoItem->camera;
+    camera.openCamera(camindex, 640, 480);
+    QVector<QSize> table;
+    int count = 0;
+    camera.listResolutions(table, count);
+    if (count <= 0)
+        return; // stays open without a picture
+    int w = 0, h = 0;
+    camera.resolutionAt(0, w, h);
+    camera.closeCamera();
+    videoItem->startCamera(camindex, w, h);
+    m_bottomButtons[ResolutionButton]->setText(QString::asprintf("%dx%d", w, h));
+}
+
+int WTolvane::deviceKind() const
+{
+    return videoItem->camera.deviceKind;
+}
+
+void WTolvane::showPanelsForCamera()
+{
+    m_leftPanel->show();
+    m_bottomBar->show();
+    scaleOsd->show();
+    if (deviceKind() == 2)
+        m_optical1->show();
+    else if (long min, max, def, value; videoItem->camera.getZoom(min, max, def, value))
+        m_optical2->show();
+    else
+        videoItem->camera.deviceKind = 3;
+}
+
+void WTolvane::showOpticalPanel()
+{
+    if (deviceKind() == 2)
+        m_optical1->show();
+    else if (deviceKind() != 3)
+        m_optical2->show();
+}
+
+bool WTolvane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != this)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+        (deviceKind() == 2 ? m_optical1 : m_optical2)->hide();
+        return true;
+    case QEvent::WindowActivate:
+        m_leftPanel->show();
+        m_bottomBar->show();
+        m_topRight->show();
+        showOpticalPanel();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void WTolvane::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeLostNotice();
+}
+
+QRect WTolvane::screenArea() const
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return fullScreen ? screen->geometry() : screen->availableGeometry();
+}
+
+void WTolvane::fitViewToScreen()
+{
+    view->setGeometry(QRect(QPoint(0, 0), screenArea().size()));
+    placeLostNotice();
+}
+
+void WTolvane::Full_Screen_trigged()
+{
+    fullScreen = !fullScreen;
+    if (fullScreen)
+        showFullScreen();
+    else
+        showMaximized();
+    fitViewToScreen();
+    if (view->fitMode == PGraphicsView::BestFit)
+        FitBestView();
+}
+
+void WTolvane::showMinimized_trigged()
+{
+    showMinimized();
+}
+
+void WTolvane::exitTriggered()
+{
+    close();
+}
+
+void WTolvane::cameraLost()
+{
+    // The last picture and the annotations stay; the notice says why nothing moves.
+    placeLostNotice();
+    m_lostNotice->show();
+    m_lostNotice->raise();
+}
+
+void WTolvane::placeLostNotice()
+{
+    if (!m_lostNotice || !view)
+        return;
+    m_lostNotice->move((view->width() - m_lostNotice->width()) / 2, 48);
+}
+
+// ---- View transforms and the scale display --------------------------------------------
+
+void WTolvane::zoomIn()
+{
+    if (view->stepZoomIn())
+        fitViewToScreen();
+    scaleOsd->scaleOSDupdate(view->xscale);
+}
+
+void WTolvane::zoomOut()
+{
+    if (view->stepZoomOut())
+        fitViewToScreen();
+    scaleOsd->scaleOSDupdate(view->xscale);
+}
+
+void WTolvane::rotateLeft()
+{
+    view->angle = view->angleAfterLeftTurn();
+    rotateDial->setValue(int(view->angle));
+    view->rebuildTransform();
+    fitViewToScreen();
+}
+
+void WTolvane::rotateRight()
+{
+    view->angle = view->angleAfterRightTurn();
+    rotateDial->setValue(int(view->angle));
+    view->rebuildTransform();
+    fitViewToScreen();
+}
+
+void WTolvane::dial_rotate_exe(int angle)
+{
+    view->angle = angle;
+    view->rebuildTransform();
+    fitViewToScreen();
+}
+
+void WTolvane::FitFullView()
+{
+    view->fitActualSize();
+}
+
+void WTolvane::FitBestView()
+{
+    view->fitBest(screenArea().size());
+}
+
+void WTolvane::Frame_in_newScene_trigged()
+{
+    if (view->fitMode == PGraphicsView::BestFit)
+        FitBestView();
+}
+
+void WTolvane::handleMoveTriggered()
+{
+    m_tools->selectHand();
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+void WTolvane::markSelection(int mark)
+{
+    for (int pen = 1; pen <= 4; ++pen) {
+        const ToolIcons::Pair &icons = m_penIcons[pen - 1];
+        m_leftButtons[Pen1Button + pen - 1]->setNormalPixmap(
+            QPixmap(mark == pen ? icons.pressed : icons.normal));
+    }
+    m_leftButtons[MoveButton]->setNormalPixmap(
+        QPixmap(mark == AnnotationTools::MoveMark ? MoveIcons.pressed : MoveIcons.normal));
+}
+
+void WTolvane::showPenShape(int pen, Shape::Code code, bool selected)
+{
+    m_penIcons[pen - 1] = ToolIcons::viewerShapeIcons(code);
+    const ToolIcons::Pair &icons = m_penIcons[pen - 1];
+    m_leftButtons[Pen1Button + pen - 1]->setNormalPixmap(
+        QPixmap(selected ? icons.pressed : icons.normal));
+}
+
+void WTolvane::showFill(bool filling)
+{
+    const QPixmap picture(filling ? QStringLiteral("images/Brush_yes.png")
+                                  : QStringLiteral("images/Brush_no.png"));
+    QMToolButton *button = m_leftButtons[FillButton];
+    button->setNormalPixmap(picture);
+    button->setHoverPixmap(picture);
+    button->setPressedPixmap(picture);
+}
+
+void WTolvane::showEraserSize(int step)
+{
+    const ToolIcons::Pair icons = ToolIcons::eraserIcons(step);
+    QMToolButton *button = m_leftButtons[EraserButton];
+    button->setNormalPixmap(QPixmap(icons.normal));
+    button->setHoverPixmap(QPixmap(icons.normal));
+    button->setPressedPixmap(QPixmap(icons.pressed));
+}
+
+void WTolvane::drawpen1() { m_tools->selectPen(1); }
+void WTolvane::drawpen2() { m_tools->selectPen(2); }
+void WTolvane::drawpen3() { m_tools->selectPen(3); }
+void WTolvane::drawpen4() { m_tools->selectPen(4); }
+void WTolvane::pixmapTriggered() { m_tools->selectEraser(); }
+void WTolvane::SceneClearTriggered() { m_tools->clear(); }
+void WTolvane::DelItemTriggered() { m_tools->selectRemove(); }
+void WTolvane::PenWidthTriggered() { m_tools->openWidthPicker(); }
+void WTolvane::BrushTriggered() { m_tools->toggleFill(); }
+void WTolvane::PenStyleTriggered() { m_tools->openStylePicker(); }
+void WTolvane::PenColorTriggered() { m_tools->chooseColour(); }
+void WTolvane::Setting_Opacity() { m_tools->openOpacityPicker(); }
+void WTolvane::Setting_Shape() { m_tools->openShapePicker(); }
+void WTolvane::ShapeChanged(Shape::Code newShape) { m_tools->shapeChanged(newShape); }
+void WTolvane::initShapeChanged(Shape::Code newShape) { m_tools->initShapeChanged(newShape); }
+
+// ---- Companion tools -------------------------------------------------------------------
+
+void WTolvane::showCompare()
+{
+    // The launcher starts the comparison tool, or brings it to the front.
+    sendSocket->writeDatagram(QByteArray(Messages::activate()), Messages::localHost(),
+                              Messages::LauncherPort);
+}
+
+// The slots below are wired to their buttons now; what they do comes with the camera
+// controls, the secondary camera and the recorder.
+void WTolvane::ViewSaveTriggered() {}
+void WTolvane::SceneSaveTriggered() {}
+void WTolvane::Setting() {}
+void WTolvane::Resolution() {}
+void WTolvane::resolutionChanged(int, int) {}
+void WTolvane::ResHighSpeed() {}
+void WTolvane::ResHighQuality() {}
+void WTolvane::aidCamTrigged() {}
+void WTolvane::camExchange(int) {}
+void WTolvane::RecordTriggered() {}
+void WTolvane::recordpoc_finished_trigged(int, QProcess::ExitStatus) {}
+void WTolvane::widePressed() {}
+void WTolvane::wideReleased() {}
+void WTolvane::telePressed() {}
+void WTolvane::teleReleased() {}
+void WTolvane::afPressed() {}
+void WTolvane::onScaleTimeOut() {}
