@@ -11,6 +11,9 @@ const double WheelStepPerEighth = 0.005; // 15 eighths a notch: 0.075
 PGraphicsView::PGraphicsView(QGraphicsScene *scene, QWidget *parent)
     : QGraphicsView(scene, parent)
 {
+    // The wheel zooms about the point under the mouse: the view must know that point
+    // even when no button was held since the pointer last moved.
+    viewport()->setMouseTracking(true);
 }
 
 void PGraphicsView::rebuildTransform()

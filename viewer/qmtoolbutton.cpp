@@ -24,7 +24,7 @@ void QMToolButton::setNormalPixmap(const QPixmap &pixmap)
 {
     *m_normal = pixmap;
     *m_pressed = pixmap;
-    show(pixmap);
+    showPicture(pixmap);
 }
 
 void QMToolButton::setHoverPixmap(const QPixmap &pixmap)
@@ -62,7 +62,7 @@ void QMToolButton::configure(int x, int y, int normal, int hover, const QPixmap 
     setToolTip(toolTip);
 }
 
-void QMToolButton::show(const QPixmap &pixmap)
+void QMToolButton::showPicture(const QPixmap &pixmap)
 {
     setIcon(QIcon(pixmap));
 }
@@ -76,7 +76,7 @@ void QMToolButton::resizeTo(const QSize &size)
 
 void QMToolButton::enterEvent(QEvent *)
 {
-    show(*m_hover);
+    showPicture(*m_hover);
     m_hovered = true;
     raise();
     resizeTo(m_hoverSize);
@@ -84,7 +84,7 @@ void QMToolButton::enterEvent(QEvent *)
 
 void QMToolButton::leaveEvent(QEvent *)
 {
-    show(*m_normal);
+    showPicture(*m_normal);
     m_hovered = false;
     raise();
     resizeTo(m_normalSize);
@@ -92,12 +92,12 @@ void QMToolButton::leaveEvent(QEvent *)
 
 void QMToolButton::mousePressEvent(QMouseEvent *)
 {
-    show(*m_pressed);
+    showPicture(*m_pressed);
 }
 
 void QMToolButton::mouseReleaseEvent(QMouseEvent *)
 {
-    show(*m_released);
+    showPicture(*m_released);
     emit clicked(false);
 }
 

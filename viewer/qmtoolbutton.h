@@ -38,7 +38,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void show(const QPixmap &pixmap);
+    void showPicture(const QPixmap &pixmap);
     void resizeTo(const QSize &size);
 
     QPixmap *m_normal;

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QUdpSocket>
@@ -214,10 +215,8 @@ void WTolvane::buildBottomBar()
             button->setSizes(84, 48, 96, 60);
             button->place(row.entry.x, row.entry.y, 84, 48);
             QFont font = button->font();
-            font.setPointSize(12);
             font.setWeight(QFont::Bold);
             button->setFont(font);
-            button->setText(QStringLiteral("2592x1944"));
             button->setToolTipDuration(3000);
             button->setToolTip(QString::fromLocal8Bit(row.entry.toolTip));
             m_bottomButtons[b] = button;
@@ -226,6 +225,7 @@ void WTolvane::buildBottomBar()
         }
         connect(m_bottomButtons[b], &QMToolButton::clicked, this, row.clicked);
     }
+    showResolution(2592, 1944);
     rotateDial = new QDial(m_bottomBar);
     rotateDial->setGeometry(462, -6, 60, 60);
     rotateDial->setRange(0, 360);
@@ -336,7 +336,21 @@ void WTolvane::setCamera(int camindex)
     camera.resolutionAt(0, w, h);
     camera.closeCamera();
     videoItem->startCamera(camindex, w, h);
-    m_bottomButtons[ResolutionButton]->setText(QString::asprintf("%dx%d", w, h));
+    showResolution(w, h);
+}
+
+void WTolvane::showResolution(int width, int height)
+{
+    QMToolButton *button = m_bottomButtons[ResolutionButton];
+    const QString text = QString::asprintf("%dx%d", width, height);
+    // 12-point bold, unless the desktop's font is too wide for the button: a size shown
+    // cut ("592x194") would be wrong.
+    QFont font = button->font();
+    font.setPointSize(12);
+    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > button->width() - 6)
+        font.setPointSize(font.pointSize() - 1);
+    button->setFont(font);
+    button->setText(text);
 }
 
 int WTolvane::deviceKind() const
@@ -374,6 +388,8 @@ bool WTolvane::eventFilter(QObject *watched, QEvent *event)
         (deviceKind() == 2 ? m_optical1 : m_optical2)->hide();
         return true;
     case QEvent::WindowActivate:
+        if (!m_panelsRemapped)
+            remapPanels();
         m_leftPanel->show();
         m_bottomBar->show();
         m_topRight->show();
@@ -382,6 +398,19 @@ bool WTolvane::eventFilter(QObject *watched, QEvent *event)
     default:
         return QWidget::eventFilter(watched, event);
     }
+}
+
+void WTolvane::remapPanels()
+{
+    // The panels were shown before this window: an X11 window manager keeps a tool
+    // window above its main window only when the main window was managed before the
+    // tool window was mapped. Once active, this window is: map them again, once.
+    m_panelsRemapped = true;
+    for (QWidget *panel : std::initializer_list<QWidget *>{m_leftPanel, m_bottomBar, m_optical1, m_optical2})
+        if (panel->isVisible()) {
+            panel->hide();
+            panel->show();
+        }
 }
 
 void WTolvane::resizeEvent(QResizeEvent *event)

@@ -137,6 +137,8 @@ public slots:
 
     void Full_Screen_trigged();
     void showMinimized_trigged();
+    // Both Exit buttons: close(), which ends the program.
+    void exitTriggered();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -154,7 +156,9 @@ private:
     void startMainCamera(const Warning &warning);
     void showPanelsForCamera();
     void showOpticalPanel();
-    void exitTriggered();
+    // The capture size on the resolution button.
+    void showResolution(int width, int height);
+    void remapPanels();
     void cameraLost();
     void placeLostNotice();
 
@@ -186,6 +190,7 @@ private:
     QLabel *m_lostNotice = nullptr;
     bool fullScreen = false;
     bool m_cameraChosen = false;
+    bool m_panelsRemapped = false;
     QProcess *recordProcess = nullptr;
     QUdpSocket *sendSocket = nullptr;
     bool aidCamOpen = false;

@@ -35,13 +35,14 @@ bool near(const QColor &a, const QColor &b, int tolerance = 40)
 
 QString arg(int v) { return QString::number(v); }
 
-// The centre of the pure red pixels of the picture, or (-1, -1).
-QPoint redCentre(const QImage &shot)
+// The centre of the pixels of `colour` inside `area`, or (-1, -1).
+QPoint centreOf(const QImage &shot, const QColor &colour, const QRect &area)
 {
     qint64 sx = 0, sy = 0, n = 0;
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2)
-            if (near(shot.pixelColor(x, y), Qt::red, 30)) {
+    const QRect r = area.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (near(shot.pixelColor(x, y), colour, 30)) {
                 sx += x;
                 sy += y;
                 ++n;
@@ -94,6 +95,7 @@ private:
     QTemporaryDir config;
     QProcess viewer;
     QRect picture; // where the fitted page shows on the screen
+    QPoint arrowMiddle;
 };
 
 void tst_e2e_viewer::initTestCase()
@@ -107,7 +109,7 @@ void tst_e2e_viewer::initTestCase()
     viewer.setProcessEnvironment(env);
     viewer.setWorkingDirectory(QStringLiteral(TOLVANE_RUN_DIR));
     viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    viewer.start("./WTolvane", {});
+    viewer.start(QStringLiteral("./WTolvane"), QStringList());
     QVERIFY2(viewer.waitForStarted(5000), "./WTolvane did not start");
 
     // Fitted into the whole screen (openbox, no panel): 2592 x 1944 at 1280 / 2592, centred.
@@ -150,7 +152,7 @@ void tst_e2e_viewer::drawsAnArrowWithPen2()
     drag(from, to);
     const QImage shot = screenshot();
     // Pen 2 draws blue arrows; look around the middle of the shaft.
-    const QPoint middle = (from + to) / 2;
+    const QPoint middle = arrowMiddle = (from + to) / 2;
     bool blue = false;
     for (int dy = -4; dy <= 4 && !blue; ++dy)
         for (int dx = -4; dx <= 4 && !blue; ++dx)
@@ -160,19 +162,26 @@ void tst_e2e_viewer::drawsAnArrowWithPen2()
 
 void tst_e2e_viewer::moveToolPansThePicture()
 {
-    // Zoomed in about the red mark, then dragged with the hand.
-    const QPoint mark = redCentre(screenshot());
-    QVERIFY(mark.x() > 0);
-    x.run("xdotool", {"mousemove", arg(mark.x()), arg(mark.y())});
+    // Zoomed in about the arrow with the wheel: it stays under the mouse.
+    auto arrowAround = [this](QPoint p) {
+        return centreOf(screenshot(), QColor(0, 0, 255), QRect(p - QPoint(250, 250), QSize(500, 500)));
+    };
+    const QPoint fitted = arrowAround(arrowMiddle);
+    QVERIFY(fitted.x() > 0);
+    x.run("xdotool", {"mousemove", arg(arrowMiddle.x()), arg(arrowMiddle.y())});
     for (int i = 0; i < 8; ++i)
         x.run("xdotool", {"click", "4"});
     QThread::msleep(500);
+    const QPoint zoomed = arrowAround(arrowMiddle);
+    QVERIFY2((zoomed - fitted).manhattanLength() < 30, "the wheel did not zoom about the mouse");
+
+    // Dragged with the hand, the picture follows the pointer.
     click(MoveButton);
-    const QPoint before = redCentre(screenshot());
+    const QPoint before = arrowAround(arrowMiddle);
     QVERIFY(before.x() > 0);
-    const QPoint from(640, 600), to(840, 700);
+    const QPoint from(640, 300), to(790, 400);
     drag(from, to);
-    const QPoint after = redCentre(screenshot());
+    const QPoint after = arrowAround(before + (to - from));
     QVERIFY2((after - before - (to - from)).manhattanLength() < 40,
              qPrintable(QString("mark from %1,%2 to %3,%4").arg(before.x()).arg(before.y())
                             .arg(after.x()).arg(after.y())));

@@ -89,6 +89,7 @@ void TestViewTransforms::zoom()
     QFETCH(QString, shown);
     PGraphicsView *view = window->graphicsView();
     view->xscale = view->yscale = start;
+    view->rebuildTransform();
     view->fitMode = PGraphicsView::BestFit;
     for (int i = 0; i < times; ++i) {
         switch (action) {

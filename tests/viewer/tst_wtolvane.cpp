@@ -9,6 +9,7 @@
 #include "opticalpanel.h"
 #include "paintwidget.h"
 #include "pgraphicsview.h"
+#include "pixmap.h"
 #include "qmtoolbutton.h"
 #include "sceneevents.h"
 #include "settingsscope.h"
@@ -17,6 +18,7 @@
 #include "wtolvane.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 
