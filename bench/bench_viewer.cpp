@@ -207,7 +207,7 @@ public:
         for (const auto &p : pairs) {
             if (!m_times.count(p.measured) || !m_times.count(p.baseline))
                 continue;
-            const double m = m_times[p.measured] / 1e6, b = m_times[p.baseline] / 1e6;
+            const double m = m_times[p.measured], b = m_times[p.baseline];
             std::printf("%-38s %8.3fms %8.3fms %7.2f %5s%.2f %s\n", p.what, m, b, m / b, "<=",
                         p.goal, m / b <= p.goal ? "ok" : "MISSED");
         }

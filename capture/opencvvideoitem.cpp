@@ -56,6 +56,14 @@ bool OpenCVVideoItem::startCamera(int index, int width, int height)
     return true;
 }
 
+void OpenCVVideoItem::setDoubleSize(bool doubled)
+{
+    if (camera.session().doubleSize == doubled)
+        return;
+    prepareGeometryChange();
+    camera.session().doubleSize = doubled;
+}
+
 void OpenCVVideoItem::getImage()
 {
     const bool viewer = camera.variant() == CaptureVariant::Viewer;

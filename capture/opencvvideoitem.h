@@ -34,6 +34,11 @@ public:
     // Opens the device and connects the session's frames to getImage().
     bool startCamera(int index, int width, int height);
 
+    // Viewer: shows frames at twice their size from the next one on. The bounding
+    // rectangle changes at once, so the scene learns of it even while the picture is
+    // frozen and no frame comes.
+    void setDoubleSize(bool doubled);
+
     CCameraDS camera;
     // The annotation scene; not owned; set by the owner before the camera starts.
     PaintWidget *scene = nullptr;

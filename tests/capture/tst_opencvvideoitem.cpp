@@ -78,6 +78,7 @@ private slots:
     void sizeChangeDiscardsAnnotations();
     void sizeChangeWithOnlyTheItem();
     void doubleSize();
+    void doubleSizeWhileFrozen();
     void paintedOnePixelUpLeft();
     void paintSlotFollowsSession();
     void fastCaptureVariant();
@@ -165,6 +166,21 @@ void TestOpenCVVideoItem::sizeChangeWithOnlyTheItem()
     QCOMPARE(f.newScene.count(), 1);
     QCOMPARE(f.scene.items(), QList<QGraphicsItem *>{f.item});
     QCOMPARE(f.scene.backgroundItem, f.item);
+}
+
+// Frozen, no frame follows the switch: the scene must learn the new bounds from the
+// switch itself, or it keeps looking for the picture in its old rectangle.
+void TestOpenCVVideoItem::doubleSizeWhileFrozen()
+{
+    Fixture f(CaptureVariant::Viewer, QSize(640, 480));
+    f.deliver(Qt::red);
+    f.item->camera.session().paused = true;
+    QVERIFY(!f.scene.items(QPointF(1000, 900)).contains(f.item));
+    f.item->setDoubleSize(true);
+    QCOMPARE(f.item->boundingRect(), QRectF(0, 0, 1280, 960));
+    QVERIFY(f.scene.items(QPointF(1000, 900)).contains(f.item));
+    f.item->setDoubleSize(false);
+    QVERIFY(!f.scene.items(QPointF(1000, 900)).contains(f.item));
 }
 
 void TestOpenCVVideoItem::doubleSize()
