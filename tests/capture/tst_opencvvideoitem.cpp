@@ -175,6 +175,7 @@ void TestOpenCVVideoItem::doubleSizeWhileFrozen()
     Fixture f(CaptureVariant::Viewer, QSize(640, 480));
     f.deliver(Qt::red);
     f.item->camera.session().paused = true;
+    QCoreApplication::processEvents(); // the scene indexes its items
     QVERIFY(!f.scene.items(QPointF(1000, 900)).contains(f.item));
     f.item->setDoubleSize(true);
     QCOMPARE(f.item->boundingRect(), QRectF(0, 0, 1280, 960));
