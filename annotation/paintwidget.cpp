@@ -10,6 +10,7 @@
 #include "rect.h"
 #include "triangle.h"
 
+#include <QAbstractGraphicsShapeItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QPixmapCache>
 
@@ -209,10 +210,17 @@ void PaintWidget::finishItem()
     if (!currentItem || currentItem == pixmapLayer)
         return;
     currentItem->finishDraw();
+    auto *graphic = dynamic_cast<QGraphicsItem *>(currentItem);
+    if (!graphic)
+        return;
     // A finished item no longer changes: its pixels are kept per view, so a live picture
-    // repainting every frame only draws them, however long the stroke.
-    if (auto *graphic = dynamic_cast<QGraphicsItem *>(currentItem))
-        graphic->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    // repainting every frame only draws them, however long the stroke. Drawn into its own
+    // pixels first, an item looks the same, except a filled shape at partial opacity,
+    // whose outline Qt blends over its fill: that one paints anew each time.
+    auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(graphic);
+    if (shape && shape->brush().style() != Qt::NoBrush && graphic->opacity() < 1)
+        return;
+    graphic->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void PaintWidget::endRemoveGesture()

@@ -150,6 +150,24 @@ void BM_Frame(benchmark::State &state, bool annotated)
     }
 }
 void BM_Frame_Annotated(benchmark::State &state) { BM_Frame(state, true); }
+
+// The same annotations painted anew on every frame, as before finished items kept their
+// pixels: the figure the caches are measured against.
+void BM_Frame_AnnotatedUncached(benchmark::State &state)
+{
+    LiveView live;
+    annotate(live);
+    for (QGraphicsItem *item : live.scene->items())
+        item->setCacheMode(QGraphicsItem::NoCache);
+    live.nextFrame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        live.convert();
+        state.ResumeTiming();
+        live.show();
+    }
+}
+BENCHMARK(BM_Frame_AnnotatedUncached)->Unit(benchmark::kMillisecond);
 void BM_Frame_Bare(benchmark::State &state) { BM_Frame(state, false); }
 
 // One move of a stroke being drawn at `segments`, with the repaint of the viewport it
@@ -201,6 +219,7 @@ public:
         ConsoleReporter::Finalize();
         const struct { const char *what, *measured, *baseline; double goal; } pairs[] = {
             {"frame with annotations vs without", "BM_Frame_Annotated", "BM_Frame_Bare", 1.25},
+            {"  the same, painted anew each frame", "BM_Frame_AnnotatedUncached", "BM_Frame_Bare", 1.25},
             {"stroke move at 5000 vs 100 segments", "BM_StrokeMove/5000", "BM_StrokeMove/100", 2.0},
         };
         std::printf("\n%-38s %10s %10s %7s %7s\n", "figure", "measured", "baseline", "ratio", "goal");
