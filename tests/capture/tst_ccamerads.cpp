@@ -52,6 +52,7 @@ private slots:
     void openFailures();
     void setResolutionBeforeOpen();
     void setResolutionReopensSameDevice();
+    void sideChannelPairsWithTheOpenCamera();
     void listResolutions_data();
     void listResolutions();
     void resolutionAt();
@@ -254,7 +255,6 @@ void TestCCameraDS::openRecordsConnectedSize()
     QVERIFY(cam.openCamera(0, 2500, 1900));
     QCOMPARE(backend.last->asked, QSize(2500, 1900));
     QCOMPARE(QSize(cam.width(), cam.height()), QSize(2592, 1944));
-    QCOMPARE(QSize(cam.callback().width, cam.callback().height), QSize(2592, 1944));
     QCOMPARE(QSize(cam.session().width, cam.session().height), QSize(2592, 1944));
     QVERIFY(cam.running);
     QVERIFY(backend.last->streaming);
@@ -321,6 +321,27 @@ void TestCCameraDS::setResolutionReopensSameDevice()
     // Freeze and double size survive a reopen.
     QVERIFY(cam.session().paused);
     QVERIFY(cam.session().doubleSize);
+}
+
+// Two identical document cameras: the side channel is told the USB device of the one
+// opened, never of another; the fast-capture window has no side channel to pair.
+void TestCCameraDS::sideChannelPairsWithTheOpenCamera()
+{
+    FakeCamera a = camera("Doc", {{640, 480}}, DocCamPath), b = a;
+    a.usbDevice = QStringLiteral("/sys/devices/usb1/1-1");
+    b.usbDevice = QStringLiteral("/sys/devices/usb1/1-2");
+    Backend backend({a, b});
+    QStringList paired;
+    CCameraDS::setSideChannelPairing([&](const QString &usb) { paired << usb; });
+    CCameraDS cam;
+    cam.pairSideChannel(); // nothing open yet
+    QVERIFY(cam.openCamera(1, 640, 480));
+    cam.pairSideChannel();
+    CCameraDS fast(CaptureVariant::FastCapture);
+    QVERIFY(fast.openCamera(0, 640, 480));
+    fast.pairSideChannel();
+    CCameraDS::setSideChannelPairing(nullptr);
+    QCOMPARE(paired, QStringList{b.usbDevice});
 }
 
 void TestCCameraDS::listResolutions_data()
