@@ -4,6 +4,7 @@
 #include "paintwidget.h"
 #include "pixmap.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -242,7 +243,9 @@ void TestOpenCVVideoItem::paintSlotNamesThePaintedFrameWhileFramesArrive()
             f.device()->deliver(k % 2 == 0 ? red : green);
     });
     int mismatches = 0, seen = 0;
-    for (int i = 0; i < 20000; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    while (seen < 300000 && clock.elapsed() < 2000) {
         f.item->getImage();
         if (f.item->paintSlot == 0)
             continue;
@@ -252,7 +255,7 @@ void TestOpenCVVideoItem::paintSlotNamesThePaintedFrameWhileFramesArrive()
     }
     done = true;
     worker.join();
-    QVERIFY(seen > 0);
+    QVERIFY(seen > 100);
     QCOMPARE(mismatches, 0);
 }
 

@@ -106,7 +106,11 @@ void TestV4l2Device::noNodes()
     FakeMachine m;
     V4l2Backend backend(m.io, m.sysfs, m.dev);
     QVERIFY(backend.devices().isEmpty());
-    QVERIFY(!backend.open(0));
+    video::DeviceInfo gone;
+    gone.node = m.dev + "/video0";
+    errno = 0;
+    QVERIFY(!backend.open(gone));
+    QCOMPARE(errno, ENOENT);
     V4l2Backend absent(m.io, m.dir.path() + "/nothing", m.dev);
     QVERIFY(absent.devices().isEmpty());
 }
@@ -146,7 +150,8 @@ void TestV4l2Device::enumeration()
     QCOMPARE(devices[2].friendlyName, QString("Other Camera"));
     QCOMPARE(m.io.openFds, 0); // discovery leaves nothing open
 
-    auto device = backend.open(2);
+    QCOMPARE(devices[2].node, m.dev + "/video10");
+    auto device = backend.open(devices[2]);
     QVERIFY(device);
     QCOMPARE(m.io.openFds, 1);
     device.reset();
