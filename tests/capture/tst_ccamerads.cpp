@@ -53,6 +53,7 @@ private slots:
     void setResolutionBeforeOpen();
     void setResolutionReopensSameDevice();
     void sideChannelPairsWithTheOpenCamera();
+    void indexesBelongToTheirListing();
     void listResolutions_data();
     void listResolutions();
     void resolutionAt();
@@ -342,6 +343,29 @@ void TestCCameraDS::sideChannelPairsWithTheOpenCamera()
     fast.pairSideChannel();
     CCameraDS::setSideChannelPairing(nullptr);
     QCOMPARE(paired, QStringList{b.usbDevice});
+}
+
+// A camera plugged in after the list was built takes a place in front: the index chosen
+// from the list still opens the device the list named, and a later reopen too.
+void TestCCameraDS::indexesBelongToTheirListing()
+{
+    FakeCamera a = camera("A", {{640, 480}}), b = camera("B", {{1280, 960}});
+    a.node = QStringLiteral("/dev/video0");
+    b.node = QStringLiteral("/dev/video2");
+    Backend backend({a, b});
+    CCameraDS cam;
+    cam.buildCameraList();
+    const int listings = backend.listings;
+    FakeCamera plugged = camera("Plugged", {{320, 240}});
+    plugged.node = QStringLiteral("/dev/video4");
+    backend.cameras.prepend(plugged);
+    QVERIFY(cam.openCamera(1, 1280, 960));
+    QCOMPARE(backend.last->setup.name, QString("B"));
+    QCOMPARE(backend.listings, listings); // opened without listing again
+    cam.refreshDevices();                 // another listing, in which B is device 2
+    QVERIFY(cam.setResolution(640, 480));
+    QCOMPARE(backend.last->setup.name, QString("B"));
+    QCOMPARE(cam.currentIndex, 1);
 }
 
 void TestCCameraDS::listResolutions_data()

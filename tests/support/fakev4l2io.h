@@ -65,6 +65,7 @@ public:
     // --- what happened
     QVector<QPair<quint32, qint32>> writes; // successful S_CTRL, in order
     int openFds = 0;
+    int opens = 0; // every open, failed ones too
     int streamOns = 0;
     int streamOffs = 0;
     v4l2_pix_format current{};
@@ -119,6 +120,7 @@ public:
     // --- V4l2Io
     int open(const char *path, int) override
     {
+        ++opens;
         if (!nodes.contains(path)) {
             errno = ENOENT;
             return -1;
