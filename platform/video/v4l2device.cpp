@@ -35,6 +35,15 @@ const Control Controls[PropertyCount] = {
 };
 
 bool deviceGone(int error) { return error == ENODEV || error == EIO || error == ENXIO; }
+
+v4l2_buffer mmapBuffer(quint32 index = 0)
+{
+    v4l2_buffer buf{};
+    buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    buf.memory = V4L2_MEMORY_MMAP;
+    buf.index = index;
+    return buf;
+}
 } // namespace
 
 V4l2Device::V4l2Device(V4l2Io &io, const QByteArray &node)
@@ -218,10 +227,7 @@ bool V4l2Device::mapBuffers()
         return false;
     }
     for (quint32 i = 0; i < req.count; ++i) {
-        v4l2_buffer buf{};
-        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        buf.memory = V4L2_MEMORY_MMAP;
-        buf.index = i;
+        v4l2_buffer buf = mmapBuffer(i);
         if (m_io.ioctl(m_fd, VIDIOC_QUERYBUF, &buf) != 0)
             return false;
         void *p = m_io.mmap(buf.length, m_fd, off_t(buf.m.offset));
@@ -349,10 +355,7 @@ bool V4l2Device::restartStream()
     if (m_io.ioctl(m_fd, VIDIOC_STREAMOFF, &type) != 0)
         return false;
     for (quint32 i = 0; i < m_buffers.size(); ++i) {
-        v4l2_buffer buf{};
-        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        buf.memory = V4L2_MEMORY_MMAP;
-        buf.index = i;
+        v4l2_buffer buf = mmapBuffer(i);
         if (m_io.ioctl(m_fd, VIDIOC_QBUF, &buf) != 0)
             return false;
     }
@@ -362,9 +365,7 @@ bool V4l2Device::restartStream()
 // Dequeues one buffer, decodes it, re-queues it at once and hands the decoded frame on.
 V4l2Device::Dequeue V4l2Device::handleFrame()
 {
-    v4l2_buffer buf{};
-    buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    buf.memory = V4L2_MEMORY_MMAP;
+    v4l2_buffer buf = mmapBuffer();
     if (m_io.ioctl(m_fd, VIDIOC_DQBUF, &buf) != 0)
         // ENODEV, EIO or anything lasting: lost, never a busy loop
         return errno == EAGAIN ? Dequeue::Nothing : Dequeue::Lost;

@@ -100,11 +100,6 @@ public:
         m_stalled = true;
         m_healsOnRestart = healsOnRestart;
     }
-    bool stalled()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_stalled;
-    }
     void unplug(Loss how)
     {
         QMutexLocker lock(&m_mutex);
