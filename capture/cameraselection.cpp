@@ -6,15 +6,16 @@ CameraChoice chooseCamera(CCameraDS &camera)
 {
     CameraChoice best;
     const bool viewer = camera.variant() == CaptureVariant::Viewer;
-    const int n = CCameraDS::cameraCount();
+    // One listing for the list, the walk and the opens: indexes of one listing are
+    // never applied to another.
     const int m = camera.buildCameraList();
+    const QVector<video::DeviceInfo> devices = camera.devices();
+    const int n = devices.size();
     if (m <= 0 || n <= 0)
         return best;
-    char buffer[128] = {};
     for (int i = 0; i < n; ++i) {
-        if (!CCameraDS::cameraName(i, buffer, sizeof buffer))
-            continue;
-        const QString name = QString::fromLocal8Bit(buffer);
+        // The name as cameraName() would hand it out: local 8-bit in 128 bytes.
+        const QString name = QString::fromLocal8Bit(devices[i].friendlyName.toLocal8Bit().left(127));
         const int kind = viewer ? camera.cameraKind(name) : (camera.isListedCamera(name) ? 1 : 0);
         if (kind == 0)
             continue;

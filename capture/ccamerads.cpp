@@ -4,6 +4,8 @@
 
 #include <QMutex>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -17,7 +19,7 @@ const int HidRouteKind = 2;
 // The vendor library's autofocus command.
 const unsigned int VendorAutoFocus = 0xC006;
 
-QMutex probeMutex; // guards both hooks
+QMutex probeMutex; // guards the three hooks
 CCameraDS::HidRouteProbe &probeStore()
 {
     static CCameraDS::HidRouteProbe probe;
@@ -27,6 +29,17 @@ CCameraDS::MotorCommandSender &motorSenderStore()
 {
     static CCameraDS::MotorCommandSender sender;
     return sender;
+}
+CCameraDS::SideChannelPairing &pairingStore()
+{
+    static CCameraDS::SideChannelPairing pairing;
+    return pairing;
+}
+
+bool isDocumentCamera(const video::DeviceInfo &device)
+{
+    return device.devicePath.contains(QLatin1String(DocCamVendor))
+           && device.devicePath.contains(QLatin1String(DocCamProduct));
 }
 
 // Local 8-bit, cut to fit `size` bytes with its NUL.
@@ -77,13 +90,15 @@ int CCameraDS::cameraName(int index, char *buffer, int size)
 bool CCameraDS::ownCameraName(int index, char *buffer, int size)
 {
     const QVector<video::DeviceInfo> devices = video::DeviceRegistry::instance().devices();
-    if (index < 0 || index >= devices.size())
-        return false;
-    const QString &path = devices[index].devicePath;
-    if (!path.contains(QLatin1String(DocCamVendor)) || !path.contains(QLatin1String(DocCamProduct)))
+    if (index < 0 || index >= devices.size() || !isDocumentCamera(devices[index]))
         return false;
     copyName(devices[index].friendlyName, buffer, size);
     return true;
+}
+
+void CCameraDS::refreshDevices()
+{
+    m_devices = video::DeviceRegistry::instance().devices();
 }
 
 void CCameraDS::setHidRouteProbe(HidRouteProbe probe)
@@ -96,6 +111,25 @@ void CCameraDS::setMotorCommandSender(MotorCommandSender sender)
 {
     QMutexLocker lock(&probeMutex);
     motorSenderStore() = std::move(sender);
+}
+
+void CCameraDS::setSideChannelPairing(SideChannelPairing pairing)
+{
+    QMutexLocker lock(&probeMutex);
+    pairingStore() = std::move(pairing);
+}
+
+void CCameraDS::pairSideChannel()
+{
+    if (m_variant != CaptureVariant::Viewer || !m_device)
+        return;
+    SideChannelPairing pairing;
+    {
+        QMutexLocker lock(&probeMutex);
+        pairing = pairingStore();
+    }
+    if (pairing)
+        pairing(m_deviceInfo.usbDevice);
 }
 
 bool CCameraDS::sendMotorCommand(MotorOperation operation)
@@ -139,6 +173,7 @@ bool CCameraDS::autoFocus()
 int CCameraDS::buildCameraList()
 {
     cameraList.clear();
+    refreshDevices();
     const bool viewer = m_variant == CaptureVariant::Viewer;
     if (m_sphcam.loaded())
         addVendorCameras(viewer);
@@ -185,10 +220,13 @@ void CCameraDS::addHidRouteCameras()
 void CCameraDS::addDocumentCameras(const QString &tag)
 {
     char name[128];
-    const int n = cameraCount();
-    for (int i = 0; i < n; ++i)
-        if (ownCameraName(i, name, sizeof name))
-            cameraList << tag + QString::fromLocal8Bit(name);
+    for (const video::DeviceInfo &device : m_devices) {
+        if (!isDocumentCamera(device))
+            continue;
+        // The name as cameraName() hands it out, so that the selection finds it.
+        copyName(device.friendlyName, name, sizeof name);
+        cameraList << tag + QString::fromLocal8Bit(name);
+    }
 }
 
 int CCameraDS::cameraKind(const QString &name) const
@@ -206,16 +244,45 @@ bool CCameraDS::isListedCamera(const QString &name) const
 
 bool CCameraDS::openCamera(int index, int width, int height)
 {
+    if (index < 0 || index >= m_devices.size())
+        refreshDevices(); // no listing yet, or one that does not reach that far
+    if (index < 0 || index >= m_devices.size()) {
+        closeCamera();
+        m_lastError = ENODEV;
+        return false;
+    }
+    return openDevice(m_devices[index], index, width, height);
+}
+
+bool CCameraDS::openDevice(const video::DeviceInfo &device, int index, int width, int height)
+{
     // A second open without a close would leak the first device and its worker.
     closeCamera();
-    m_device = video::DeviceRegistry::instance().open(index);
-    if (!m_device || !m_device->setFormat(width, height))
+    m_deviceInfo = device;
+    m_lastError = 0;
+    m_device = video::DeviceRegistry::instance().open(device);
+    if (!m_device) {
+        m_lastError = errno ? errno : ENODEV;
         return false;
+    }
+    if (!m_device->setFormat(width, height) || m_device->connectedSize().isEmpty()) {
+        m_lastError = m_device->lastError();
+        return false;
+    }
+    if (!startDevice()) {
+        m_lastError = m_device->lastError();
+        return false;
+    }
+    running = true;
+    currentIndex = index;
+    return true;
+}
+
+bool CCameraDS::startDevice()
+{
     const QSize connected = m_device->connectedSize();
-    if (connected.isEmpty())
-        return false;
-    m_width = m_callback.width = m_callback.session.width = connected.width();
-    m_height = m_callback.height = m_callback.session.height = connected.height();
+    m_width = m_callback.session.width = connected.width();
+    m_height = m_callback.session.height = connected.height();
     m_lost = false;
     const bool started = m_device->start(
         [this](const uchar *data, long length) { m_callback.BufferCB(0.0, data, length); },
@@ -223,11 +290,55 @@ bool CCameraDS::openCamera(int index, int width, int height)
             m_lost = true;
             emit cameraStopped();
         });
-    if (!started)
+    return started || (bandwidthFallback && m_device->lastError() == ENOSPC && startWithinBandwidth());
+}
+
+// Each slower rate of the size, then each smaller size offered (at its fastest rate and
+// then its slower ones), until the stream fits beside the other camera on the bus.
+bool CCameraDS::startWithinBandwidth()
+{
+    QVector<QSize> smaller;
+    const QSize first = m_device->connectedSize();
+    for (const video::Capability &c : m_device->capabilities()) {
+        const QSize s(c.width, c.height);
+        if (s.width() * s.height() < first.width() * first.height() && !smaller.contains(s))
+            smaller << s;
+    }
+    std::sort(smaller.begin(), smaller.end(),
+              [](const QSize &a, const QSize &b) { return a.width() * a.height() > b.width() * b.height(); });
+    auto fits = [this] {
+        while (m_device->lowerRate()) {
+            if (startDevice())
+                return true;
+            if (m_device->lastError() != ENOSPC)
+                return false;
+        }
         return false;
-    running = true;
-    currentIndex = index;
-    return true;
+    };
+    // startDevice() would fall back again: turn that off while stepping down here.
+    const bool fallback = bandwidthFallback;
+    bandwidthFallback = false;
+    bool started = fits();
+    for (int i = 0; !started && i < smaller.size() && m_device->lastError() == ENOSPC; ++i) {
+        if (!m_device->setFormat(smaller[i].width(), smaller[i].height()))
+            break;
+        started = startDevice() || (m_device->lastError() == ENOSPC && fits());
+    }
+    bandwidthFallback = fallback;
+    return started;
+}
+
+QString CCameraDS::failureReason(int error)
+{
+    switch (error) {
+    case EBUSY:
+        return QStringLiteral("The camera is in use by another program.");
+    case ENOSPC:
+        return QStringLiteral("Not enough USB bandwidth for this camera: another camera on the "
+                              "same USB bus takes it. Plug one of them into another port.");
+    default:
+        return QString();
+    }
 }
 
 void CCameraDS::closeCamera()
@@ -244,8 +355,9 @@ bool CCameraDS::setResolution(int width, int height)
 {
     if (currentIndex == 555)
         return false;
-    closeCamera();
-    return openCamera(currentIndex, width, height);
+    // The same device again, by its node: a listing taken since may number it otherwise.
+    const video::DeviceInfo device = m_deviceInfo;
+    return openDevice(device, currentIndex, width, height);
 }
 
 void CCameraDS::listResolutions(QVector<QSize> &table, int &count)

@@ -33,7 +33,8 @@ public:
 
     CaptureVariant variant() const { return m_variant; }
 
-    // Device enumeration, from the start of the system's list every time.
+    // Device enumeration, from the start of the system's list every time: each call is a
+    // listing of its own. Code that walks the devices takes one listing (devices()).
     static int cameraCount();
     // Friendly name of device `index`, local 8-bit, NUL-terminated, at most `size` bytes.
     // 0 only when there are no devices; an index past the end leaves `buffer` untouched.
@@ -54,6 +55,14 @@ public:
     using MotorCommandSender = std::function<bool(MotorOperation)>;
     static void setMotorCommandSender(MotorCommandSender sender);
 
+    // Pairs the side channel with a camera: told the USB device of the camera on screen,
+    // it takes the bridge node on that device. Installed with the probe.
+    using SideChannelPairing = std::function<void(const QString &usbDevice)>;
+    static void setSideChannelPairing(SideChannelPairing pairing);
+    // Viewer: makes the side channel the one of this (open) camera. The main window calls
+    // it for its main camera once that camera is shown; the secondary camera never does.
+    void pairSideChannel();
+
     // Viewer: optical zoom and autofocus. A kind-2 camera gets the motor command over the
     // side channel (the zoom runs from wide/tele until stop). Other kinds: autofocus is
     // the vendor library's command 0xC006 to the current vendor device (nothing without
@@ -63,6 +72,13 @@ public:
     bool zoomTele();
     bool zoomStop();
     bool autoFocus();
+
+    // The listing the indexes of this camera refer to: taken by buildCameraList (and by
+    // openCamera when there is none yet), so that a list build, the selection over it and
+    // the open of the chosen index all see the same devices, whatever is plugged in
+    // meanwhile.
+    const QVector<video::DeviceInfo> &devices() const { return m_devices; }
+    void refreshDevices();
 
     // Rebuilds cameraList ("Nor"/"Fbs" + name in the viewer, bare vendor names in the
     // fast-capture window); returns its length. The fast-capture window knows cameras only
@@ -76,9 +92,18 @@ public:
     // Fast capture: an entry equals `name` exactly.
     bool isListedCamera(const QString &name) const;
 
-    // Opens device `index` at (about) width x height and starts its frames into the
-    // session. A false result leaves what was opened in place until closeCamera().
+    // Opens device `index` of devices() at (about) width x height and starts its frames
+    // into the session. A false result leaves what was opened in place until
+    // closeCamera(), and lastError() says why.
     bool openCamera(int index, int width, int height);
+    // Why the last open failed: an errno value, 0 after a success. EBUSY: another program
+    // holds the camera; ENOSPC: too little USB bandwidth left (another camera on the bus).
+    int lastError() const { return m_lastError; }
+    // Those reasons in the user's words; empty for other errors.
+    static QString failureReason(int error);
+    // On too little USB bandwidth, open at a lower frame rate, then at smaller sizes,
+    // before failing: for a second camera beside the main one.
+    bool bandwidthFallback = false;
     // Stops the capture and releases the device; currentIndex stays.
     void closeCamera();
     // False when no device was ever opened; otherwise closes and reopens the last device.
@@ -138,6 +163,10 @@ signals:
     void cameraStopped();
 
 private:
+    bool openDevice(const video::DeviceInfo &device, int index, int width, int height);
+    // Starts the open device; with bandwidthFallback, steps down on ENOSPC.
+    bool startDevice();
+    bool startWithinBandwidth();
     void addVendorCameras(bool keepOpen);
     void addHidRouteCameras();
     // Appends tag + name for every device ownCameraName accepts, in device order.
@@ -146,6 +175,9 @@ private:
 
     CaptureVariant m_variant;
     std::unique_ptr<video::VideoDevice> m_device;
+    QVector<video::DeviceInfo> m_devices;
+    video::DeviceInfo m_deviceInfo; // of the device opened last
+    int m_lastError = 0;
     int m_width = 0;
     int m_height = 0;
     std::atomic<bool> m_lost{false};

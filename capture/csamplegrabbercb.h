@@ -24,9 +24,6 @@ public:
     // to the session.
     HRESULT BufferCB(double sampleTime, const uchar *buffer, long length);
 
-    // Frame size, copies of the camera's; set by CCameraDS::openCamera.
-    int width = 0;
-    int height = 0;
     // Length of the last buffer; written on the capture worker.
     long lastLength = 0;
     DSCameraSession session;

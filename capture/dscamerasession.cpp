@@ -48,7 +48,9 @@ DSCameraSession::Frame DSCameraSession::newestFrame() const
 {
     SessionLocker lock(&m_mutex);
     const int newest = m_lastWritten == 1 ? 0 : 1;
-    return Frame{m_frameSlots[newest], m_slotDoubled[newest]};
+    if (m_frameSlots[newest].isNull())
+        return Frame();
+    return Frame{m_frameSlots[newest], m_slotDoubled[newest], newest};
 }
 
 QImage DSCameraSession::image() const
@@ -63,10 +65,4 @@ int DSCameraSession::lastWritten() const
 {
     SessionLocker lock(&m_mutex);
     return m_lastWritten;
-}
-
-QImage DSCameraSession::slotImage(int slot) const
-{
-    SessionLocker lock(&m_mutex);
-    return slot == 0 || slot == 1 ? m_frameSlots[slot] : QImage();
 }

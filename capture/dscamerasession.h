@@ -35,11 +35,13 @@ public:
     // width x height is dropped.
     void processFrame(const uchar *data, long length);
 
-    // A shallow copy of the newest complete frame.
+    // A shallow copy of the newest complete frame, with the slot it came from: both taken
+    // under one lock, so the slot always names this very frame.
     struct Frame
     {
         QImage image;         // upright, capture size, Format_RGB32; null before the first frame
         bool doubled = false; // converted while doubleSize was set: shown at twice the size
+        int slot = -1;        // 0 the first slot, 1 the second; -1 before the first frame
         QSize displaySize() const { return doubled ? image.size() * 2 : image.size(); }
     };
     Frame newestFrame() const;
@@ -48,10 +50,10 @@ public:
     QImage image() const;
 
     // 1: the first slot holds the newest frame; 0: the second one does, or no frame yet.
+    // Only a figure: a frame may arrive right after it is read, so whoever needs the
+    // frame that goes with it takes newestFrame() instead. No slot is readable on its
+    // own: the one lastWritten does not name is the worker's, which may be replacing it.
     int lastWritten() const;
-    // Shallow copy of slot 0 or 1. While capture runs, only the slot lastWritten names
-    // is complete; the other may be being written.
-    QImage slotImage(int slot) const;
 
     // Size of the buffers the capture delivers; set by CCameraDS::openCamera while no
     // capture runs.

@@ -88,7 +88,7 @@ void OpenCVVideoItem::getImage()
         emit frame_in_newScene();
     }
     if (viewer)
-        paintSlot = camera.session().lastWritten() == 1 ? 1 : 2;
+        paintSlot = uchar(frame.slot + 1); // the slot of this very frame
     m_frame = frame;
     update();
 }

@@ -11,6 +11,9 @@ public:
     static constexpr quint8 StatusRegister = 0x05;
     static constexpr quint8 I2cErrorBit = 0x10;
 
+    explicit BridgeTransport(const QString &usbDevice = QString()) : m_usbDevice(usbDevice) {}
+
+    QString usbDevice() const override { return m_usbDevice; }
     bool i2cWrite(const I2cTransfer &t) override;
     bool i2cRead(I2cTransfer *t) override;
 
@@ -22,4 +25,6 @@ protected:
 
 private:
     bool statusOk();
+
+    QString m_usbDevice;
 };

@@ -3,6 +3,8 @@
 #include "i2ctransfer.h"
 #include "registercommand.h"
 
+#include <QString>
+
 // One way to the bridge chip. Each call is one complete register or I2C access; false
 // when any step of it failed. Transports never wait for the channel's lock: the channel
 // holds it around them.
@@ -14,6 +16,8 @@ public:
 
     virtual ~ChannelTransport() = default;
     virtual Kind kind() const = 0;
+    // The USB device the transport's node belongs to; empty when unknown.
+    virtual QString usbDevice() const { return QString(); }
     // Fills cmd->value.
     virtual bool readRegister(RegisterCommand *cmd) = 0;
     virtual bool writeRegister(const RegisterCommand &cmd) = 0;

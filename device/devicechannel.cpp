@@ -43,6 +43,7 @@ void DeviceChannel::setSources(const ChannelSources &sources)
     close();
     m_connected = false;
     m_sources = sources;
+    m_cameraUsbDevice.clear();
 }
 
 ChannelTransport::Kind DeviceChannel::transport() const
@@ -53,12 +54,12 @@ ChannelTransport::Kind DeviceChannel::transport() const
 std::unique_ptr<ChannelTransport> DeviceChannel::discover()
 {
     if (m_sources.hid)
-        if (auto t = HidTransport::discover(*m_sources.hid))
+        if (auto t = HidTransport::discover(*m_sources.hid, m_cameraUsbDevice))
             return t;
     if (m_sources.extensionUnit) {
         if (m_sources.system)
             ensureExtensionUnit(*m_sources.system);
-        if (auto t = XuTransport::discover(*m_sources.extensionUnit))
+        if (auto t = XuTransport::discover(*m_sources.extensionUnit, m_cameraUsbDevice))
             return t;
     }
     if (m_sources.propertySets) {
@@ -75,10 +76,22 @@ int DeviceChannel::open()
     if (m_connected)
         close();
     m_transport = discover();
-    if (m_transport)
+    if (m_transport) {
         m_mutex = std::make_unique<NamedMutex>(QLatin1String(MutexName));
+        // Without its lock file every transfer would fail later, one by one and unseen:
+        // a channel that cannot keep its lock rule is no channel.
+        if (!m_mutex->isValid())
+            close();
+    }
     m_connected = m_transport != nullptr;
     return m_connected ? 1 : 0;
+}
+
+void DeviceChannel::pairWith(const QString &cameraUsbDevice)
+{
+    m_cameraUsbDevice = cameraUsbDevice;
+    if (m_connected && !cameraUsbDevice.isEmpty() && m_transport->usbDevice() != cameraUsbDevice)
+        open();
 }
 
 void DeviceChannel::close()
@@ -123,8 +136,8 @@ bool DeviceChannel::buildTransfer(quint16 address, int registerLength, const qui
     t->address = address;
     t->registerBytes = QByteArray(reinterpret_cast<const char *>(registerBytes), registerLength);
     if (address == EepromAddress) {
-        // The EEPROM takes a 16-bit offset high byte first, in the non-mode-2 setting.
-        updateModeRegister(quint8(~ModeBit), 0);
+        // The EEPROM takes a 16-bit offset high byte first; the transfer clears the mode
+        // bit of register 6 before it runs (see runTransfer).
         if (registerLength >= 2) {
             const char high = t->registerBytes[1];
             t->registerBytes[1] = t->registerBytes[0];
@@ -147,14 +160,24 @@ bool DeviceChannel::buildTransfer(quint16 address, int registerLength, const qui
 HRESULT DeviceChannel::runTransfer(I2cTransfer *t, bool read)
 {
     NamedMutexLocker lock(m_mutex.get(), MutexWaitMs);
-    if (!lock.isLocked())
+    if (!lock.isLocked() || !prepareModeRegister(*t))
         return E_FAIL;
-    if (t->options & I2cTransfer::ModeTwo)
-        updateModeRegister(0xFC, 0x02);
-    else if (t->options & I2cTransfer::ModeOne)
-        updateModeRegister(0xFC, 0x01);
     const bool ok = read ? m_transport->i2cRead(t) : m_transport->i2cWrite(*t);
     return ok ? S_OK : E_FAIL;
+}
+
+// Under the lock, so no other process writes register 6 between the read and the write
+// or between the mode change and the transfer it is for. A transfer in the wrong mode
+// would reach the wrong device, so a failed change fails the transfer.
+bool DeviceChannel::prepareModeRegister(const I2cTransfer &t)
+{
+    if (t.address == EepromAddress)
+        return updateModeRegister(quint8(~ModeBit), 0);
+    if (t.options & I2cTransfer::ModeTwo)
+        return updateModeRegister(0xFC, 0x02);
+    if (t.options & I2cTransfer::ModeOne)
+        return updateModeRegister(0xFC, 0x01);
+    return true;
 }
 
 HRESULT DeviceChannel::i2cRead(quint16 address, int registerLength, const quint8 *registerBytes,

@@ -35,7 +35,8 @@ struct ChannelSources
 // openChannel tries HID, the extension unit and the two property sets in that order and
 // keeps the first that answers. Every register and I2C transfer runs under the named
 // lock "Empia VideoClass HidClass Library" (1000 ms limit), which other processes using
-// the same name respect too.
+// the same name respect too; so does each change of chip register 6 that a transfer
+// needs. open() fails when the lock file cannot be opened.
 //
 // Threads: the GUI thread only.
 class DeviceChannel
@@ -61,6 +62,11 @@ public:
 
     int open();
     void close();
+    // The camera on screen lives on this USB device: the channel from now on prefers the
+    // bridge node on the same device, and an open channel on another device is opened
+    // again (see BridgeMatch). Empty forgets the camera.
+    void pairWith(const QString &cameraUsbDevice);
+    QString cameraUsbDevice() const { return m_cameraUsbDevice; }
     void configureI2c(int mode, int fast);
     HRESULT i2cRead(quint16 address, int registerLength, const quint8 *registerBytes, int dataLength,
                     quint8 *data);
@@ -81,11 +87,14 @@ private:
     // Builds the record of one transfer; false for lengths the record cannot hold.
     bool buildTransfer(quint16 address, int registerLength, const quint8 *registerBytes,
                        int dataLength, I2cTransfer *t);
+    // Takes the lock, sets the mode register as the transfer needs, runs it.
     HRESULT runTransfer(I2cTransfer *t, bool read);
-    // Read-modify-write of chip register 6, outside the lock.
+    bool prepareModeRegister(const I2cTransfer &t);
+    // Read-modify-write of chip register 6; the caller holds the lock.
     bool updateModeRegister(quint8 keepMask, quint8 setBits);
 
     ChannelSources m_sources;
+    QString m_cameraUsbDevice;
     bool m_connected = false;
     std::unique_ptr<ChannelTransport> m_transport;
     std::unique_ptr<NamedMutex> m_mutex;

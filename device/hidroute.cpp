@@ -42,10 +42,13 @@ void HidRoute::install()
     CCameraDS::setHidRouteProbe(&HidRoute::probe);
     CCameraDS::setMotorCommandSender(
         [](CCameraDS::MotorOperation operation) { return MotorCommand::send(codeOf(operation)); });
+    CCameraDS::setSideChannelPairing(
+        [](const QString &usbDevice) { DeviceChannel::instance().pairWith(usbDevice); });
 }
 
 void HidRoute::uninstall()
 {
     CCameraDS::setHidRouteProbe(nullptr);
     CCameraDS::setMotorCommandSender(nullptr);
+    CCameraDS::setSideChannelPairing(nullptr);
 }

@@ -10,8 +10,9 @@ public:
     // registers (0xFE, 0xFF, 0x11, 0xF0, 0xF1, 0xF2 at 0xBA, one byte each, values
     // unused). True when the channel opened and the last read (0xF2) succeeded.
     static bool probe();
-    // Makes CCameraDS use this probe for its device list and the channel's motor
-    // commands for a kind-2 camera. The viewer calls it once at start.
+    // Makes CCameraDS use this probe for its device list, the channel's motor commands
+    // for a kind-2 camera, and the channel's pairing with the camera on screen. The
+    // viewer calls it once at start.
     static void install();
     static void uninstall();
 };

@@ -1,18 +1,20 @@
 #include "hidtransport.h"
 
+#include "bridgematch.h"
 #include "hidbackend.h"
 #include "hidreports.h"
 
 #include <QDebug>
 
-HidTransport::HidTransport(std::unique_ptr<hid::HidDevice> device)
-    : m_device(std::move(device))
+HidTransport::HidTransport(std::unique_ptr<hid::HidDevice> device, const QString &usbDevice)
+    : BridgeTransport(usbDevice)
+    , m_device(std::move(device))
 {
 }
 
 HidTransport::~HidTransport() = default;
 
-std::unique_ptr<HidTransport> HidTransport::discover(hid::HidBackend &backend)
+std::unique_ptr<HidTransport> HidTransport::discover(hid::HidBackend &backend, const QString &cameraUsbDevice)
 {
     QVector<hid::HidInterfaceInfo> interfaces;
     if (!backend.interfaces(&interfaces))
@@ -22,15 +24,24 @@ std::unique_ptr<HidTransport> HidTransport::discover(hid::HidBackend &backend)
         qDebug("FillDeviceInfo numValues step1: %d", values);
         qDebug("FillDeviceInfo numValues step2: %d", values);
     }
-    // The report IDs decide, device by device; no vendor or product id is tested.
+    // Both report IDs on one device, and the document camera's ids: other HID devices
+    // may well use report IDs 0x87 and 0x93 for something else.
+    QVector<hid::HidInterfaceInfo> candidates;
+    QVector<QString> usbDevices;
     for (const hid::HidInterfaceInfo &info : interfaces) {
         if (info.featureReportIds.contains(HidReports::CommandReportId)
-            && info.featureReportIds.contains(HidReports::DataReportId)) {
-            std::unique_ptr<hid::HidDevice> device = backend.open(info.path);
-            return device ? std::make_unique<HidTransport>(std::move(device)) : nullptr;
+            && info.featureReportIds.contains(HidReports::DataReportId)
+            && BridgeMatch::isDocumentCamera(info.vendorId, info.productId)) {
+            candidates << info;
+            usbDevices << info.usbDevice;
         }
     }
-    return nullptr;
+    const QVector<int> order = BridgeMatch::order(usbDevices, cameraUsbDevice);
+    if (order.isEmpty())
+        return nullptr;
+    const hid::HidInterfaceInfo &chosen = candidates[order.first()];
+    std::unique_ptr<hid::HidDevice> device = backend.open(chosen.path);
+    return device ? std::make_unique<HidTransport>(std::move(device), chosen.usbDevice) : nullptr;
 }
 
 bool HidTransport::getData(QByteArray *payload)

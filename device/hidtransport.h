@@ -14,12 +14,14 @@ class HidDevice;
 class HidTransport : public BridgeTransport
 {
 public:
-    explicit HidTransport(std::unique_ptr<hid::HidDevice> device);
+    explicit HidTransport(std::unique_ptr<hid::HidDevice> device, const QString &usbDevice = QString());
     ~HidTransport() override;
 
-    // The first interface offering both feature reports, opened read-write; null when
-    // the walk failed, none offers both, or the chosen one cannot be opened.
-    static std::unique_ptr<HidTransport> discover(hid::HidBackend &backend);
+    // Among the document camera's interfaces (BridgeMatch) that offer both feature
+    // reports, the one on `cameraUsbDevice`, else the first; opened read-write. Null when
+    // the walk failed, none qualifies, or the chosen one cannot be opened.
+    static std::unique_ptr<HidTransport> discover(hid::HidBackend &backend,
+                                                  const QString &cameraUsbDevice = QString());
 
     Kind kind() const override { return HidKind; }
     bool readRegister(RegisterCommand *cmd) override;

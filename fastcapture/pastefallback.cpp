@@ -4,6 +4,15 @@
 
 #include <QThread>
 
+const char PasteFallback::UnavailableText[] =
+    "The picture is on the clipboard: paste it with Ctrl+V. On this Wayland desktop it "
+    "cannot be pasted into the other program for you.";
+
+bool PasteFallback::reachesDropTargets()
+{
+    return qgetenv("XDG_SESSION_TYPE") != "wayland" && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 void PasteFallback::run(InputSynthesizer &input)
 {
     using Key = InputSynthesizer::Key;

@@ -15,4 +15,10 @@ public:
     // bare "v" is ever typed. Without the click (no input to synthesise) no key is sent,
     // since the keys would reach whichever window happened to have the focus.
     static void run(InputSynthesizer &input);
+
+    // On a Wayland session this program runs on XWayland, where synthesised input reaches
+    // X11 windows only: the Ctrl+V would go to no Wayland window. Then the fallback is
+    // not run and the user is told instead.
+    static bool reachesDropTargets();
+    static const char UnavailableText[];
 };

@@ -61,10 +61,20 @@ void PGraphicsView::mouseMoveEvent(QMouseEvent *event)
         pressed = false;
         break;
     case Qt::IgnoreAction:
-        PasteFallback::run(*m_input);
+        pasteInstead();
         break;
     default: // copied: the press stays recorded until the next left release
         break;
+    }
+}
+
+void PGraphicsView::pasteInstead()
+{
+    if (PasteFallback::reachesDropTargets()) {
+        PasteFallback::run(*m_input);
+    } else if (!m_toldPasteUnavailable) {
+        m_toldPasteUnavailable = true;
+        emit pasteUnavailable();
     }
 }
 

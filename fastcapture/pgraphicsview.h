@@ -32,6 +32,12 @@ public:
     // The input the paste fallback synthesises; the platform's by default.
     void setInput(std::unique_ptr<InputSynthesizer> input);
 
+signals:
+    // A drop was refused where the paste fallback cannot reach (a Wayland session):
+    // the window tells the user, once.
+    void pasteUnavailable();
+
+public:
     // The scale of the view transform, set by the window's geometry step.
     double xscale = 1.0;
     double yscale = 1.0;
@@ -54,6 +60,9 @@ private:
     // Prepares the drag of `frame`, puts the frame on the clipboard and runs the drag.
     Qt::DropAction dragOut(const QImage &frame);
 
+    void pasteInstead();
+
     DragRunner m_dragRunner;
     std::unique_ptr<InputSynthesizer> m_input;
+    bool m_toldPasteUnavailable = false;
 };

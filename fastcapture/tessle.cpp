@@ -4,6 +4,7 @@
 #include "fastcapturegeometry.h"
 #include "opencvvideoitem.h"
 #include "paintwidget.h"
+#include "pastefallback.h"
 #include "pgraphicsview.h"
 
 #include <QGuiApplication>
@@ -49,6 +50,9 @@ tessle::tessle(Warning warning)
     view->setBackgroundBrush(Qt::black); // shown until (or without) a first frame
 
     startCamera(warning);
+    connect(view, &PGraphicsView::pasteUnavailable, this, [this, warning] {
+        warning(this, QStringLiteral("tessle"), QString::fromLatin1(PasteFallback::UnavailableText));
+    });
 
     scene->addItem(videoItem);
     scene->setBackgroundItem(videoItem);

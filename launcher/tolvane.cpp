@@ -208,9 +208,13 @@ void Tolvane::readPendingDatagrams()
     while (listenSocket->hasPendingDatagrams()) {
         QByteArray datagram(int(qMax<qint64>(0, listenSocket->pendingDatagramSize())),
                             Qt::Uninitialized);
-        if (listenSocket->readDatagram(datagram.data(), datagram.size()) < 0)
+        const qint64 got = listenSocket->readDatagram(datagram.data(), datagram.size());
+        if (got < 0)
             break;
-        handleMessage(QString::fromUtf8(datagram));
+        datagram.truncate(int(got));
+        // The whole payload: fromUtf8(QByteArray) would stop at a NUL and read
+        // "activewindow\0junk" as the activate message.
+        handleMessage(QString::fromUtf8(datagram.constData(), datagram.size()));
     }
 }
 

@@ -15,6 +15,11 @@ struct HidInterfaceInfo
     QString path;
     // The IDs of its feature reports, in descriptor order, each once.
     QVector<quint8> featureReportIds;
+    // The device's ids (HID_ID of its uevent); 0 when unknown.
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    // The USB device it belongs to (see SysfsUsbDevice); empty when unknown.
+    QString usbDevice;
 };
 
 // A source of HID interfaces: the machine's hidraw nodes or the simulated ones.

@@ -1,5 +1,6 @@
 #include "simulatedhidbackend.h"
 
+#include "simulatedbridge.h"
 #include "simulatedhiddevice.h"
 #include "simulatedselection.h"
 
@@ -10,7 +11,11 @@ const QString SimulatedHidBackend::DocCamPath = QStringLiteral("simulated:doccam
 bool SimulatedHidBackend::interfaces(QVector<HidInterfaceInfo> *out)
 {
     if (SimulatedSelection::names().contains(QLatin1String("doccam")))
-        out->append({DocCamPath, {SimulatedHidDevice::CommandReportId, SimulatedHidDevice::DataReportId}});
+        out->append({DocCamPath,
+                     {SimulatedHidDevice::CommandReportId, SimulatedHidDevice::DataReportId},
+                     SimulatedBridge::VendorId,
+                     SimulatedBridge::ProductId,
+                     SimulatedBridge::usbDevice(QStringLiteral("doccam"))});
     return true;
 }
 

@@ -28,6 +28,8 @@ quint32 lengthMask(int length)
 }
 } // namespace
 
+const QUuid SimulatedBridge::ExtensionUnitGuid(QStringLiteral("{11737C14-24A7-4BB5-81A0-0D003813B0C4}"));
+
 SimulatedBridge &SimulatedBridge::instance()
 {
     static SimulatedBridge bridge;

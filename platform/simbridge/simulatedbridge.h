@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QString>
+#include <QUuid>
 
 #include "bridgemotors.h"
 
@@ -23,6 +25,12 @@ public:
     static constexpr quint8 ModeRegister = 0x06;
     static constexpr quint8 ChipIdRegister = 0x0A;
     static constexpr quint8 ModuleAddress = 0xBA;
+    // What the simulated camera's descriptors say: its USB ids, the GUID of its bridge's
+    // extension unit, and the USB device both side channels lead to.
+    static constexpr quint16 VendorId = 0xEB1A;
+    static constexpr quint16 ProductId = 0x2581;
+    static const QUuid ExtensionUnitGuid;
+    static QString usbDevice(const QString &model) { return QStringLiteral("simulated:") + model; }
 
     // Register value, `length` bytes of it (1, 2 or 4); false for another length.
     bool readRegister(quint8 reg, int length, quint32 *value);

@@ -11,7 +11,24 @@ quint8 byteAt(const QByteArray &a, int i)
 {
     return quint8(a.at(i));
 }
+
+// Room for the longest transfer of each: a 4-byte register value; 64 bytes read; 64
+// register and 64 data bytes written behind address, count and flag.
+const int Lengths[] = {0, 1, 4, 6, 64, 131};
 } // namespace
+
+int SimulatedExtensionUnit::lengthOf(quint8 selector)
+{
+    return selector < sizeof Lengths / sizeof Lengths[0] ? Lengths[selector] : 0;
+}
+
+bool SimulatedExtensionUnit::controlLength(quint8 selector, int *length)
+{
+    if (m_closed || SimulatedBridge::instance().unplugged() || lengthOf(selector) == 0)
+        return false;
+    *length = lengthOf(selector);
+    return true;
+}
 
 bool SimulatedExtensionUnit::probe(bool *present)
 {
@@ -22,23 +39,21 @@ bool SimulatedExtensionUnit::probe(bool *present)
 bool SimulatedExtensionUnit::setControl(quint8 selector, const QByteArray &bytes)
 {
     SimulatedBridge &bridge = SimulatedBridge::instance();
-    if (m_closed || bridge.unplugged() || bytes.isEmpty())
+    if (m_closed || bridge.unplugged() || bytes.isEmpty() || bytes.size() != lengthOf(selector))
         return false;
     switch (selector) {
     case Announce:
-        if (bytes.size() != 1)
-            return false;
         m_announced = byteAt(bytes, 0);
         return true;
     case RegisterRead:
-        if (bytes.size() != 2 || !announced(2))
+        if (!announced(2))
             return false;
         m_register = byteAt(bytes, 0);
         m_registerLength = byteAt(bytes, 1);
         return true;
     case RegisterWrite: {
-        const int length = bytes.size() >= 2 ? byteAt(bytes, 1) : -1;
-        if (length < 1 || length > 4 || bytes.size() != length + 2 || !announced(length + 2))
+        const int length = byteAt(bytes, 1);
+        if (length < 1 || length > 4 || !announced(length + 2))
             return false;
         quint32 value = 0;
         for (int i = 0; i < length; ++i)
@@ -46,16 +61,16 @@ bool SimulatedExtensionUnit::setControl(quint8 selector, const QByteArray &bytes
         return bridge.writeRegister(byteAt(bytes, 0), length, value);
     }
     case I2cRead:
-        if (bytes.size() != 3 || !announced(3))
+        if (!announced(3))
             return false;
         m_i2cAddress = byteAt(bytes, 0);
         m_i2cCount = byteAt(bytes, 1);
         return true;
     case I2cWrite: {
-        const int count = bytes.size() >= 3 ? byteAt(bytes, 1) : -1;
-        if (count < 0 || bytes.size() != count + 3 || !announced(count + 3))
+        const int count = byteAt(bytes, 1);
+        if (count + 3 > bytes.size() || !announced(count + 3))
             return false;
-        bridge.i2cWrite(byteAt(bytes, 0), bytes.mid(3)); // a failure shows in register 5
+        bridge.i2cWrite(byteAt(bytes, 0), bytes.mid(3, count)); // a failure shows in register 5
         return true;
     }
     default:
@@ -66,22 +81,21 @@ bool SimulatedExtensionUnit::setControl(quint8 selector, const QByteArray &bytes
 bool SimulatedExtensionUnit::getControl(quint8 selector, int length, QByteArray *out)
 {
     SimulatedBridge &bridge = SimulatedBridge::instance();
-    if (m_closed || bridge.unplugged() || length <= 0)
+    if (m_closed || bridge.unplugged() || length != lengthOf(selector))
         return false;
-    if (selector == RegisterRead && length == m_registerLength) {
+    out->fill(0, length);
+    if (selector == RegisterRead && m_registerLength >= 1 && m_registerLength <= 4) {
         quint32 value = 0;
-        if (!bridge.readRegister(m_register, length, &value))
+        if (!bridge.readRegister(m_register, m_registerLength, &value))
             return false;
-        out->resize(length);
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < m_registerLength; ++i)
             (*out)[i] = char(value >> (8 * i));
         return true;
     }
-    if (selector == I2cRead && length == m_i2cCount) {
-        out->fill(0, length);
+    if (selector == I2cRead && m_i2cCount <= length) {
         QByteArray data;
-        if (bridge.i2cRead(m_i2cAddress, length, &data))
-            *out = data;
+        if (bridge.i2cRead(m_i2cAddress, m_i2cCount, &data))
+            out->replace(0, data.size(), data);
         return true;
     }
     return false;

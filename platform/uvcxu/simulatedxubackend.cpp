@@ -1,5 +1,6 @@
 #include "simulatedxubackend.h"
 
+#include "simulatedbridge.h"
 #include "simulatedextensionunit.h"
 #include "simulatedselection.h"
 
@@ -25,8 +26,16 @@ QVector<VideoInputInfo> SimulatedXuBackend::devices()
     QVector<VideoInputInfo> out;
     for (const QString &name : SimulatedSelection::names()) {
         for (const auto &m : Models) {
-            if (name == QLatin1String(m.model))
-                out.append({Prefix + name + QStringLiteral("/video"), m.nodeCount, m.unitId});
+            if (name != QLatin1String(m.model))
+                continue;
+            VideoInputInfo info{Prefix + name + QStringLiteral("/video"), m.nodeCount, m.unitId};
+            info.usbDevice = SimulatedBridge::usbDevice(name);
+            if (m.unitId >= 0) {
+                info.extensionUnitGuid = SimulatedBridge::ExtensionUnitGuid;
+                info.vendorId = SimulatedBridge::VendorId;
+                info.productId = SimulatedBridge::ProductId;
+            }
+            out.append(info);
         }
     }
     return out;

@@ -17,6 +17,15 @@ const int GuidOffset = 4;
 const int GuidSize = 16;
 } // namespace
 
+QUuid UvcDescriptorParser::guid(const QByteArray &b)
+{
+    if (b.size() != GuidSize)
+        return QUuid();
+    auto at = [&](int i) { return quint8(b[i]); };
+    return QUuid(at(0) | at(1) << 8 | at(2) << 16 | quint32(at(3)) << 24, quint16(at(4) | at(5) << 8),
+                 quint16(at(6) | at(7) << 8), at(8), at(9), at(10), at(11), at(12), at(13), at(14), at(15));
+}
+
 UvcDescriptorParser::Topology UvcDescriptorParser::parse(const QByteArray &d, int interfaceNumber)
 {
     Topology t;

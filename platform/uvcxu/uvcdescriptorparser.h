@@ -3,6 +3,7 @@
 #include "xubackend.h"
 
 #include <QByteArray>
+#include <QUuid>
 
 namespace uvcxu {
 
@@ -26,6 +27,9 @@ public:
     // `interfaceNumber` picks which VideoControl interface (the one the video node
     // belongs to); -1 takes the first.
     static Topology parse(const QByteArray &descriptors, int interfaceNumber = -1);
+    // A GUID as USB descriptors hold it: its first three fields least significant byte
+    // first. Null unless 16 bytes.
+    static QUuid guid(const QByteArray &bytes);
 };
 
 } // namespace uvcxu

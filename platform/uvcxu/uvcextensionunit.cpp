@@ -67,6 +67,16 @@ bool UvcExtensionUnit::probe(bool *present)
     return m_fd >= 0;
 }
 
+bool UvcExtensionUnit::controlLength(quint8 selector, int *length)
+{
+    // GET_LEN answers two bytes, least significant first.
+    quint8 answer[2] = {};
+    if (!query(selector, UVC_GET_LEN, answer, sizeof answer))
+        return false;
+    *length = answer[0] | (answer[1] << 8);
+    return true;
+}
+
 bool UvcExtensionUnit::setControl(quint8 selector, const QByteArray &bytes)
 {
     if (bytes.isEmpty() || bytes.size() > 0xFFFF)

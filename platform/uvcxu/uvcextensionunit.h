@@ -19,6 +19,7 @@ public:
 
     // Present when the unit answers an info request for its first control.
     bool probe(bool *present) override;
+    bool controlLength(quint8 selector, int *length) override;
     bool setControl(quint8 selector, const QByteArray &bytes) override;
     bool getControl(quint8 selector, int length, QByteArray *out) override;
     void close() override;

@@ -3,6 +3,7 @@
 #include "uvcdescriptorparser.h"
 #include "uvcextensionunit.h"
 #include "sysfsnodes.h"
+#include "sysfsusbdevice.h"
 
 #include <QFile>
 
@@ -58,6 +59,11 @@ QVector<VideoInputInfo> UvcXuBackend::devices()
         info.path = QStringLiteral("%1/video%2").arg(m_devRoot).arg(n);
         info.nodeCount = t.entityCount;
         info.extensionUnitId = t.extensionUnitId;
+        info.extensionUnitGuid = UvcDescriptorParser::guid(t.extensionUnitGuid);
+        const SysfsUsbDevice usb = SysfsUsbDevice::of(node);
+        info.vendorId = usb.vendorId;
+        info.productId = usb.productId;
+        info.usbDevice = usb.path;
         out << info;
     }
     return out;

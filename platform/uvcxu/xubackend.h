@@ -3,6 +3,7 @@
 #include "extensionunit.h"
 
 #include <QString>
+#include <QUuid>
 #include <QVector>
 
 #include <memory>
@@ -15,8 +16,13 @@ struct VideoInputInfo
     QString path;
     // Terminals and units of its VideoControl interface: the nodes of its topology.
     int nodeCount = 0;
-    // The first extension unit's ID, -1 when it has none.
+    // The first extension unit's ID, -1 when it has none, and its GUID.
     int extensionUnitId = -1;
+    QUuid extensionUnitGuid;
+    // The camera's USB ids and device (see SysfsUsbDevice); 0 and empty when unknown.
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    QString usbDevice;
 };
 
 // A source of video-input devices whose extension unit can be opened.

@@ -4,6 +4,8 @@
 #include "v4l2backend.h"
 #include "v4l2io.h"
 
+#include <cerrno>
+
 namespace video {
 
 DeviceRegistry &DeviceRegistry::instance()
@@ -35,22 +37,24 @@ void DeviceRegistry::setBackends(const QVector<VideoBackend *> &backends)
 QVector<DeviceInfo> DeviceRegistry::devices()
 {
     QVector<DeviceInfo> out;
-    for (VideoBackend *b : current())
-        out += b->devices();
+    const QVector<VideoBackend *> sources = current();
+    for (int s = 0; s < sources.size(); ++s) {
+        for (DeviceInfo d : sources[s]->devices()) {
+            d.source = s;
+            out << d;
+        }
+    }
     return out;
 }
 
-std::unique_ptr<VideoDevice> DeviceRegistry::open(int index)
+std::unique_ptr<VideoDevice> DeviceRegistry::open(const DeviceInfo &device)
 {
-    if (index < 0)
+    const QVector<VideoBackend *> sources = current();
+    if (device.source < 0 || device.source >= sources.size()) {
+        errno = ENODEV;
         return nullptr;
-    for (VideoBackend *b : current()) {
-        const int n = b->devices().size();
-        if (index < n)
-            return b->open(index);
-        index -= n;
     }
-    return nullptr;
+    return sources[device.source]->open(device);
 }
 
 } // namespace video

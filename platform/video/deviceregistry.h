@@ -4,6 +4,8 @@
 
 #include <QMutex>
 
+#include <memory>
+
 namespace video {
 
 // The process-wide list of capture devices: the machine's V4L2 nodes in numeric order,
@@ -14,8 +16,10 @@ class DeviceRegistry
 public:
     static DeviceRegistry &instance();
 
+    // One listing of every source; each entry knows its source.
     QVector<DeviceInfo> devices();
-    std::unique_ptr<VideoDevice> open(int index);
+    // Opens an entry of an earlier devices() list; null with errno set when it cannot.
+    std::unique_ptr<VideoDevice> open(const DeviceInfo &device);
 
     // Tests replace the sources (not owned); an empty list restores the default ones.
     void setBackends(const QVector<VideoBackend *> &backends);

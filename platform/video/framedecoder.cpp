@@ -162,8 +162,29 @@ bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
     // Rows land bottom-up, three bytes B, G, R a pixel, 4-byte padded: no further pass.
     const int r = tjDecompress2(m_jpeg, src, static_cast<unsigned long>(length), out, m_width,
                                 bgrStride(m_width), m_height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
-    // Cameras often end a frame with stray bytes; that is a warning, the picture is whole.
-    return r == 0 || tjGetErrorCode(m_jpeg) == TJERR_WARNING;
+    return r == 0 || harmlessJpegWarning(src, length);
+}
+
+// A warning alone says little: a frame cut short (the USB bus was busy; uvcvideo flags
+// short frames only for uncompressed formats) decodes "with a warning" into grey rows,
+// and once a warning was given, a fatal error after it reports as a warning too. Only
+// stray bytes before a marker leave the picture whole, and only when the frame still
+// ends with its end marker; any other warning drops the frame.
+bool FrameDecoder::harmlessJpegWarning(const uchar *src, size_t length)
+{
+    if (tjGetErrorCode(m_jpeg) != TJERR_WARNING)
+        return false;
+    const char *message = tjGetErrorStr2(m_jpeg);
+    return message && std::strstr(message, "extraneous bytes before marker")
+           && endsWithEndMarker(src, length);
+}
+
+// Some cameras pad a frame with zeros after its end marker.
+bool FrameDecoder::endsWithEndMarker(const uchar *src, size_t length)
+{
+    while (length > 2 && src[length - 1] == 0)
+        --length;
+    return length >= 2 && src[length - 2] == 0xFF && src[length - 1] == 0xD9;
 }
 
 bool FrameDecoder::decodeYuyv(const uchar *src, size_t length, uchar *out)

@@ -34,6 +34,8 @@ public:
 
 private:
     bool decodeJpeg(const uchar *src, size_t length, uchar *out);
+    bool harmlessJpegWarning(const uchar *src, size_t length);
+    static bool endsWithEndMarker(const uchar *src, size_t length);
     bool decodeYuyv(const uchar *src, size_t length, uchar *out);
     bool decodeNv12(const uchar *src, size_t length, uchar *out);
     bool decodeConverted(const uchar *src, size_t length, uchar *out);

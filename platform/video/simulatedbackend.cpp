@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cerrno>
+
 namespace video {
 
 QVector<SimulatedModel> SimulatedBackend::models()
@@ -27,17 +29,24 @@ QVector<DeviceInfo> SimulatedBackend::devices()
         // Composed like a real node's path: usb#vid&pid#bus info#node.
         const QString path = QStringLiteral("usb#vid_%1&pid_%2#simulated-%3#/dev/simulated/%4")
                                  .arg(m.vid, m.pid, QString::number(n++), m.id);
-        out << DeviceInfo{m.friendlyName, path};
+        // The same USB device as the simulated side channels of that model.
+        out << DeviceInfo{m.friendlyName, path, QStringLiteral("simulated:") + m.id, m.id};
     }
     return out;
 }
 
-std::unique_ptr<VideoDevice> SimulatedBackend::open(int index)
+std::unique_ptr<VideoDevice> SimulatedBackend::open(const DeviceInfo &device)
 {
-    const QVector<SimulatedModel> all = models();
-    if (index < 0 || index >= all.size() || SimulatedCameraState::of(all[index].id).unplugged())
+    bool selected = false;
+    for (const SimulatedModel &m : models())
+        selected = selected || m.id == device.node;
+    SimulatedModel model;
+    if (!selected || !SimulatedModel::find(device.node, &model)
+        || SimulatedCameraState::of(model.id).unplugged()) {
+        errno = ENODEV;
         return nullptr;
-    return std::make_unique<SimulatedDevice>(all[index]);
+    }
+    return std::make_unique<SimulatedDevice>(model);
 }
 
 } // namespace video

@@ -11,7 +11,7 @@ class SimulatedBackend : public VideoBackend
 {
 public:
     QVector<DeviceInfo> devices() override;
-    std::unique_ptr<VideoDevice> open(int index) override;
+    std::unique_ptr<VideoDevice> open(const DeviceInfo &device) override;
 
     // The models the variable names, in its order.
     static QVector<SimulatedModel> models();

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+class SysfsUsbDevice;
+
 namespace video {
 
 class V4l2Io;
@@ -19,16 +21,10 @@ public:
                          const QString &devRoot = QStringLiteral("/dev"));
 
     QVector<DeviceInfo> devices() override;
-    std::unique_ptr<VideoDevice> open(int index) override;
+    std::unique_ptr<VideoDevice> open(const DeviceInfo &device) override;
 
 private:
-    struct Node
-    {
-        QByteArray devNode;
-        DeviceInfo info;
-    };
-    QVector<Node> scan();
-    QString usbIds(const QString &name) const;
+    static QString usbIds(const SysfsUsbDevice &usb);
 
     V4l2Io &m_io;
     QString m_sysfs;

@@ -7,7 +7,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 
@@ -33,12 +35,23 @@ const Control Controls[PropertyCount] = {
 };
 
 bool deviceGone(int error) { return error == ENODEV || error == EIO || error == ENXIO; }
+
+v4l2_buffer mmapBuffer(quint32 index = 0)
+{
+    v4l2_buffer buf{};
+    buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    buf.memory = V4L2_MEMORY_MMAP;
+    buf.index = index;
+    return buf;
+}
 } // namespace
 
 V4l2Device::V4l2Device(V4l2Io &io, const QByteArray &node)
     : m_io(io)
 {
     m_fd = m_io.open(node.constData(), O_RDWR | O_NONBLOCK);
+    if (m_fd < 0)
+        fail(errno);
 }
 
 V4l2Device::~V4l2Device()
@@ -131,8 +144,10 @@ bool V4l2Device::setFormat(int width, int height)
     fmt.fmt.pix.height = quint32(height);
     fmt.fmt.pix.pixelformat = fourcc;
     fmt.fmt.pix.field = V4L2_FIELD_ANY;
-    if (m_io.ioctl(m_fd, VIDIOC_S_FMT, &fmt) != 0)
+    if (m_io.ioctl(m_fd, VIDIOC_S_FMT, &fmt) != 0) {
+        fail(errno); // EBUSY: another program streams from the camera
         return false;
+    }
     // The driver's answer is the connected format; it may differ from the question.
     const v4l2_pix_format &pix = fmt.fmt.pix;
     if (!m_decoder.configure(pix.pixelformat, int(pix.width), int(pix.height), int(pix.bytesperline),
@@ -142,7 +157,61 @@ bool V4l2Device::setFormat(int width, int height)
     m_fourcc = pix.pixelformat;
     m_bytesPerLine = int(pix.bytesperline);
     m_sizeImage = int(pix.sizeimage);
+    // S_FMT leaves the camera at its default interval, often a slow one at large sizes.
+    listIntervals();
+    m_interval = 0;
+    m_periodUs = 0;
+    applyInterval(); // a camera without rate control keeps its own
     return true;
+}
+
+void V4l2Device::listIntervals()
+{
+    m_intervals.clear();
+    v4l2_frmivalenum e{};
+    e.pixel_format = m_fourcc;
+    e.width = quint32(m_size.width());
+    e.height = quint32(m_size.height());
+    for (e.index = 0; m_io.ioctl(m_fd, VIDIOC_ENUM_FRAMEINTERVALS, &e) == 0; ++e.index) {
+        if (e.type == V4L2_FRMIVAL_TYPE_DISCRETE) {
+            m_intervals.push_back(e.discrete);
+        } else {
+            // A range: its ends, the fastest and the slowest.
+            m_intervals.push_back(e.stepwise.min);
+            m_intervals.push_back(e.stepwise.max);
+            break;
+        }
+    }
+    auto shorter = [](const v4l2_fract &a, const v4l2_fract &b) {
+        return quint64(a.numerator) * b.denominator < quint64(b.numerator) * a.denominator;
+    };
+    m_intervals.erase(std::remove_if(m_intervals.begin(), m_intervals.end(),
+                                     [](const v4l2_fract &f) { return !f.numerator || !f.denominator; }),
+                      m_intervals.end());
+    std::stable_sort(m_intervals.begin(), m_intervals.end(), shorter);
+}
+
+bool V4l2Device::applyInterval()
+{
+    if (m_interval >= m_intervals.size())
+        return false;
+    v4l2_streamparm parm{};
+    parm.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    parm.parm.capture.timeperframe = m_intervals[m_interval];
+    if (m_io.ioctl(m_fd, VIDIOC_S_PARM, &parm) != 0)
+        return false;
+    // The driver answers with the interval it took.
+    const v4l2_fract &taken = parm.parm.capture.timeperframe;
+    m_periodUs = taken.denominator ? int(quint64(taken.numerator) * 1000000 / taken.denominator) : 0;
+    return true;
+}
+
+bool V4l2Device::lowerRate()
+{
+    if (m_fd < 0 || m_worker.joinable() || m_interval + 1 >= m_intervals.size())
+        return false;
+    ++m_interval;
+    return applyInterval();
 }
 
 bool V4l2Device::mapBuffers()
@@ -151,13 +220,14 @@ bool V4l2Device::mapBuffers()
     req.count = BufferCount;
     req.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     req.memory = V4L2_MEMORY_MMAP;
-    if (m_io.ioctl(m_fd, VIDIOC_REQBUFS, &req) != 0 || req.count < 2)
+    if (m_io.ioctl(m_fd, VIDIOC_REQBUFS, &req) != 0)
         return false;
+    if (req.count < 2) {
+        errno = ENOMEM;
+        return false;
+    }
     for (quint32 i = 0; i < req.count; ++i) {
-        v4l2_buffer buf{};
-        buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        buf.memory = V4L2_MEMORY_MMAP;
-        buf.index = i;
+        v4l2_buffer buf = mmapBuffer(i);
         if (m_io.ioctl(m_fd, VIDIOC_QUERYBUF, &buf) != 0)
             return false;
         void *p = m_io.mmap(buf.length, m_fd, off_t(buf.m.offset));
@@ -190,6 +260,9 @@ bool V4l2Device::start(FrameCallback onFrame, LostCallback onLost)
     m_out.resize(int(bgrFrameBytes(m_size.width(), m_size.height())));
     int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     if (!mapBuffers() || m_io.ioctl(m_fd, VIDIOC_STREAMON, &type) != 0) {
+        // ENOSPC from STREAMON: the USB bus has too little bandwidth left for this size
+        // and rate (another camera on it); EBUSY: another program holds the camera.
+        fail(errno);
         releaseBuffers();
         return false;
     }
@@ -230,8 +303,17 @@ void V4l2Device::markLost()
         m_onLost();
 }
 
+int V4l2Device::stallLimitMs() const
+{
+    return std::max(MinStallMs, StallPeriods * m_periodUs / 1000);
+}
+
 void V4l2Device::run()
 {
+    using Clock = std::chrono::steady_clock;
+    const auto stallLimit = std::chrono::milliseconds(stallLimitMs());
+    auto lastBuffer = Clock::now();
+    bool restarted = false; // since the last buffer
     for (;;) {
         pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
         const int r = m_io.poll(fds, 2, PollTimeoutMs);
@@ -243,27 +325,50 @@ void V4l2Device::run()
         }
         if (fds[1].revents)
             return; // stop
-        if (r == 0)
-            continue; // a silent device; keep waiting, the stop still gets through
         if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
             markLost();
             return;
         }
-        if ((fds[0].revents & POLLIN) && !handleFrame()) {
+        const Dequeue d = (fds[0].revents & POLLIN) ? handleFrame() : Dequeue::Nothing;
+        if (d == Dequeue::Lost) {
             markLost();
             return;
+        }
+        if (d == Dequeue::Frame) {
+            lastBuffer = Clock::now();
+            restarted = false;
+        } else if (Clock::now() - lastBuffer > stallLimit) {
+            // Silent for too long: one restart, and if that brings nothing, it is gone.
+            if (restarted || !restartStream()) {
+                markLost();
+                return;
+            }
+            restarted = true;
+            lastBuffer = Clock::now();
         }
     }
 }
 
-// Dequeues one buffer, decodes it, re-queues it at once and hands the decoded frame on.
-bool V4l2Device::handleFrame()
+bool V4l2Device::restartStream()
 {
-    v4l2_buffer buf{};
-    buf.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    buf.memory = V4L2_MEMORY_MMAP;
+    int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    if (m_io.ioctl(m_fd, VIDIOC_STREAMOFF, &type) != 0)
+        return false;
+    for (quint32 i = 0; i < m_buffers.size(); ++i) {
+        v4l2_buffer buf = mmapBuffer(i);
+        if (m_io.ioctl(m_fd, VIDIOC_QBUF, &buf) != 0)
+            return false;
+    }
+    return m_io.ioctl(m_fd, VIDIOC_STREAMON, &type) == 0;
+}
+
+// Dequeues one buffer, decodes it, re-queues it at once and hands the decoded frame on.
+V4l2Device::Dequeue V4l2Device::handleFrame()
+{
+    v4l2_buffer buf = mmapBuffer();
     if (m_io.ioctl(m_fd, VIDIOC_DQBUF, &buf) != 0)
-        return errno == EAGAIN; // ENODEV, EIO or anything lasting: lost, never a busy loop
+        // ENODEV, EIO or anything lasting: lost, never a busy loop
+        return errno == EAGAIN ? Dequeue::Nothing : Dequeue::Lost;
     bool ok = false;
     if (buf.index < m_buffers.size() && !(buf.flags & V4L2_BUF_FLAG_ERROR)) {
         const Mapped &m = m_buffers[buf.index];
@@ -273,10 +378,10 @@ bool V4l2Device::handleFrame()
     }
     // Back to the driver before the session's work: never keep driver memory past here.
     if (m_io.ioctl(m_fd, VIDIOC_QBUF, &buf) != 0 && deviceGone(errno))
-        return false;
+        return Dequeue::Lost;
     if (ok)
         m_onFrame(reinterpret_cast<const uchar *>(m_out.constData()), m_out.size());
-    return true;
+    return Dequeue::Frame;
 }
 
 bool V4l2Device::propertyRange(Property p, PropertyRange *range)

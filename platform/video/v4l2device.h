@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <linux/videodev2.h>
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -31,7 +33,9 @@ public:
     QVector<Capability> capabilities() const override;
     bool setFormat(int width, int height) override;
     QSize connectedSize() const override { return m_size; }
+    bool lowerRate() override;
     bool start(FrameCallback onFrame, LostCallback onLost) override;
+    int lastError() const override { return m_error; }
     void stop() override;
     bool lost() const override { return m_lost; }
     bool propertyRange(Property p, PropertyRange *range) override;
@@ -45,6 +49,13 @@ public:
     // Poll timeout: a stop arrives through the eventfd at once; the timeout only bounds
     // how long a silent device is waited for before the next poll.
     static constexpr int PollTimeoutMs = 500;
+    // A stream that delivers no buffer for this many frame periods, and at least
+    // MinStallMs, has stalled: uvcvideo can stop completing transfers after some USB
+    // errors while the queue stays streaming, and poll then reports nothing at all.
+    static constexpr int StallPeriods = 10;
+    static constexpr int MinStallMs = 2000;
+    // The frame period in force (from S_PARM), 0 when the device sets none.
+    int framePeriodUs() const { return m_periodUs; }
 
 private:
     struct Mapped
@@ -55,8 +66,16 @@ private:
     bool mapBuffers();
     void releaseBuffers();
     void run();
-    bool handleFrame(); // false: device lost
+    enum class Dequeue { Frame, Nothing, Lost };
+    Dequeue handleFrame();
+    // STREAMOFF gives every buffer back: queue them all again and STREAMON.
+    bool restartStream();
+    int stallLimitMs() const;
     void markLost();
+    // The intervals the format offers at the connected size, fastest first.
+    void listIntervals();
+    bool applyInterval();
+    void fail(int error) { m_error = error; }
     quint32 chooseFormat(int width, int height) const;
     bool offersSize(quint32 fourcc, int width, int height) const;
     bool switchAutoOff(Property p);
@@ -68,6 +87,10 @@ private:
     quint32 m_fourcc = 0;
     int m_bytesPerLine = 0;
     int m_sizeImage = 0;
+    std::vector<v4l2_fract> m_intervals;
+    size_t m_interval = 0; // index into m_intervals
+    int m_periodUs = 0;
+    int m_error = 0;
 
     std::vector<Mapped> m_buffers;
     FrameDecoder m_decoder;

@@ -14,8 +14,9 @@ public:
     virtual ~VideoBackend() = default;
     // The devices in their stable order; may change between calls (hot plug).
     virtual QVector<DeviceInfo> devices() = 0;
-    // Opens device `index` of the last devices() list; null when it cannot be opened.
-    virtual std::unique_ptr<VideoDevice> open(int index) = 0;
+    // Opens a device of an earlier devices() list by its node, without listing again;
+    // null, with errno set (ENODEV when it is gone), when it cannot be opened.
+    virtual std::unique_ptr<VideoDevice> open(const DeviceInfo &device) = 0;
 };
 
 } // namespace video

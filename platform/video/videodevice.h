@@ -17,15 +17,23 @@ public:
     // capability list of the original platform carried two records per size.
     virtual QVector<Capability> capabilities() const = 0;
 
-    // Asks for width x height. The device may adjust the size; connectedSize() then
-    // holds what was agreed. False when the device refuses every format it could use.
-    // Only while not streaming.
+    // Asks for width x height at the fastest frame rate the device offers for the size it
+    // agrees to. The device may adjust the size; connectedSize() then holds what was
+    // agreed. False when the device refuses every format it could use. Only while not
+    // streaming.
     virtual bool setFormat(int width, int height) = 0;
     virtual QSize connectedSize() const = 0;
+    // Steps down to the next slower frame rate of the connected size; false when there is
+    // none (or the device sets no rate). Only while not streaming.
+    virtual bool lowerRate() { return false; }
 
     // Starts the capture worker. Frames arrive as bottom-up BGR24 of the connected size;
     // a frame the device delivers short is dropped. False when streaming cannot start.
+    // A stream that stops delivering is restarted once, then reported lost.
     virtual bool start(FrameCallback onFrame, LostCallback onLost) = 0;
+    // Why the last open, setFormat or start failed: an errno value (EBUSY: another
+    // program holds the camera; ENOSPC: not enough USB bandwidth), 0 when unknown.
+    virtual int lastError() const { return 0; }
     // Stops and joins the worker; returns with no callback running. Safe to repeat.
     virtual void stop() = 0;
     // The device went away while streaming; the worker has ended.

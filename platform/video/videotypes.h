@@ -17,6 +17,14 @@ struct DeviceInfo
     // usb#vid_xxxx&pid_yyyy#<bus_info>#/dev/videoN: the USB ids make the document
     // camera recognisable by its path alone.
     QString devicePath;
+    // The USB device the node belongs to (see SysfsUsbDevice), which its side channel
+    // shares; empty when unknown.
+    QString usbDevice;
+    // How its source opens it (a V4L2 node's /dev path): a device is opened by what one
+    // listing said, never by a position in a later listing.
+    QString node;
+    // Its source's place in the registry; set by DeviceRegistry::devices().
+    int source = -1;
 };
 
 // One stream capability: a pixel format at one frame size.

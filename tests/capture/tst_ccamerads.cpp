@@ -52,6 +52,8 @@ private slots:
     void openFailures();
     void setResolutionBeforeOpen();
     void setResolutionReopensSameDevice();
+    void sideChannelPairsWithTheOpenCamera();
+    void indexesBelongToTheirListing();
     void listResolutions_data();
     void listResolutions();
     void resolutionAt();
@@ -254,7 +256,6 @@ void TestCCameraDS::openRecordsConnectedSize()
     QVERIFY(cam.openCamera(0, 2500, 1900));
     QCOMPARE(backend.last->asked, QSize(2500, 1900));
     QCOMPARE(QSize(cam.width(), cam.height()), QSize(2592, 1944));
-    QCOMPARE(QSize(cam.callback().width, cam.callback().height), QSize(2592, 1944));
     QCOMPARE(QSize(cam.session().width, cam.session().height), QSize(2592, 1944));
     QVERIFY(cam.running);
     QVERIFY(backend.last->streaming);
@@ -321,6 +322,50 @@ void TestCCameraDS::setResolutionReopensSameDevice()
     // Freeze and double size survive a reopen.
     QVERIFY(cam.session().paused);
     QVERIFY(cam.session().doubleSize);
+}
+
+// Two identical document cameras: the side channel is told the USB device of the one
+// opened, never of another; the fast-capture window has no side channel to pair.
+void TestCCameraDS::sideChannelPairsWithTheOpenCamera()
+{
+    FakeCamera a = camera("Doc", {{640, 480}}, DocCamPath), b = a;
+    a.usbDevice = QStringLiteral("/sys/devices/usb1/1-1");
+    b.usbDevice = QStringLiteral("/sys/devices/usb1/1-2");
+    Backend backend({a, b});
+    QStringList paired;
+    CCameraDS::setSideChannelPairing([&](const QString &usb) { paired << usb; });
+    CCameraDS cam;
+    cam.pairSideChannel(); // nothing open yet
+    QVERIFY(cam.openCamera(1, 640, 480));
+    cam.pairSideChannel();
+    CCameraDS fast(CaptureVariant::FastCapture);
+    QVERIFY(fast.openCamera(0, 640, 480));
+    fast.pairSideChannel();
+    CCameraDS::setSideChannelPairing(nullptr);
+    QCOMPARE(paired, QStringList{b.usbDevice});
+}
+
+// A camera plugged in after the list was built takes a place in front: the index chosen
+// from the list still opens the device the list named, and a later reopen too.
+void TestCCameraDS::indexesBelongToTheirListing()
+{
+    FakeCamera a = camera("A", {{640, 480}}), b = camera("B", {{1280, 960}});
+    a.node = QStringLiteral("/dev/video0");
+    b.node = QStringLiteral("/dev/video2");
+    Backend backend({a, b});
+    CCameraDS cam;
+    cam.buildCameraList();
+    const int listings = backend.listings;
+    FakeCamera plugged = camera("Plugged", {{320, 240}});
+    plugged.node = QStringLiteral("/dev/video4");
+    backend.cameras.prepend(plugged);
+    QVERIFY(cam.openCamera(1, 1280, 960));
+    QCOMPARE(backend.last->setup.name, QString("B"));
+    QCOMPARE(backend.listings, listings); // opened without listing again
+    cam.refreshDevices();                 // another listing, in which B is device 2
+    QVERIFY(cam.setResolution(640, 480));
+    QCOMPARE(backend.last->setup.name, QString("B"));
+    QCOMPARE(cam.currentIndex, 1);
 }
 
 void TestCCameraDS::listResolutions_data()

@@ -102,8 +102,7 @@ void TestDSCameraSession::freezeDropsFramesAndKeepsSlots()
     s.feed(solidFrame(4, 4, Qt::blue));
     QCOMPARE(s.spy.count(), 2);
     QCOMPARE(s.session.lastWritten(), 0);
-    QCOMPARE(s.session.slotImage(0).pixelColor(1, 1), QColor(Qt::red));
-    QCOMPARE(s.session.slotImage(1).pixelColor(1, 1), QColor(Qt::green));
+    QCOMPARE(s.session.newestFrame().slot, 1);
     QCOMPARE(s.session.newestFrame().image.pixelColor(1, 1), QColor(Qt::green));
 
     s.session.paused = false;
@@ -141,16 +140,16 @@ void TestDSCameraSession::slotsAlternate()
     Session s(4, 2);
     QCOMPARE(s.session.lastWritten(), 0);
     QVERIFY(s.session.newestFrame().image.isNull());
+    QCOMPARE(s.session.newestFrame().slot, -1);
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
     for (int i = 0; i < 5; ++i) {
         s.feed(solidFrame(4, 2, colours[i]));
         // The first frame goes into the first slot, which lastWritten 1 then names.
         const int slot = i % 2;
         QCOMPARE(s.session.lastWritten(), slot == 0 ? 1 : 0);
-        QCOMPARE(s.session.slotImage(slot).pixelColor(0, 0), colours[i]);
-        if (i > 0)
-            QCOMPARE(s.session.slotImage(1 - slot).pixelColor(0, 0), colours[i - 1]);
-        QCOMPARE(s.session.newestFrame().image.pixelColor(0, 0), colours[i]);
+        const DSCameraSession::Frame f = s.session.newestFrame();
+        QCOMPARE(f.slot, slot);
+        QCOMPARE(f.image.pixelColor(0, 0), colours[i]);
     }
 }
 
@@ -170,14 +169,17 @@ void TestDSCameraSession::slotPixelsAreReused()
 {
     Session s(64, 48);
     const QByteArray frame = solidFrame(64, 48, Qt::red);
-    s.feed(frame);
-    s.feed(frame);
-    const uchar *first = s.session.slotImage(0).constBits();
-    const uchar *second = s.session.slotImage(1).constBits();
-    for (int i = 0; i < 6; ++i)
+    // Each copy is dropped at once, as the item drops its frame after painting.
+    const uchar *bits[2] = {};
+    for (int i = 0; i < 2; ++i) {
         s.feed(frame);
-    QCOMPARE(s.session.slotImage(0).constBits(), first);
-    QCOMPARE(s.session.slotImage(1).constBits(), second);
+        bits[s.session.newestFrame().slot] = s.session.newestFrame().image.constBits();
+    }
+    for (int i = 0; i < 6; ++i) {
+        s.feed(frame);
+        const DSCameraSession::Frame f = s.session.newestFrame();
+        QCOMPARE(f.image.constBits(), bits[f.slot]);
+    }
 }
 
 // A picture the GUI thread holds keeps its pixels even when its slot comes round again.

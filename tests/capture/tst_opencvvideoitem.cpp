@@ -4,9 +4,13 @@
 #include "paintwidget.h"
 #include "pixmap.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace FakeVideo;
 
@@ -81,6 +85,7 @@ private slots:
     void doubleSizeWhileFrozen();
     void paintedOnePixelUpLeft();
     void paintSlotFollowsSession();
+    void paintSlotNamesThePaintedFrameWhileFramesArrive();
     void fastCaptureVariant();
     void frozenFrameKeepsShowing();
 };
@@ -240,6 +245,35 @@ void TestOpenCVVideoItem::paintSlotFollowsSession()
     f.deliver(Qt::blue);
     QCOMPARE(f.item->paintSlot, uchar(1));
     QCOMPARE(f.render(QSize(64, 48)).pixelColor(10, 10), QColor(Qt::blue));
+}
+
+// The worker streams small frames flat out while the GUI thread takes them: frame k goes
+// to slot k % 2, red ones to the first slot, green ones to the second. A slot read apart
+// from its frame would name the other slot now and then.
+void TestOpenCVVideoItem::paintSlotNamesThePaintedFrameWhileFramesArrive()
+{
+    Fixture f(CaptureVariant::Viewer, QSize(4, 2));
+    const QByteArray red = solidFrame(4, 2, Qt::red), green = solidFrame(4, 2, Qt::green);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int k = 0; !done; ++k)
+            f.device()->deliver(k % 2 == 0 ? red : green);
+    });
+    int mismatches = 0, seen = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (seen < 300000 && clock.elapsed() < 2000) {
+        f.item->getImage();
+        if (f.item->paintSlot == 0)
+            continue;
+        ++seen;
+        const QColor painted = f.render(QSize(4, 2)).pixelColor(1, 0); // painted a pixel up and left
+        mismatches += painted != (f.item->paintSlot == 1 ? QColor(Qt::red) : QColor(Qt::green));
+    }
+    done = true;
+    worker.join();
+    QVERIFY(seen > 100);
+    QCOMPARE(mismatches, 0);
 }
 
 void TestOpenCVVideoItem::fastCaptureVariant()

@@ -2,8 +2,12 @@
 // I2C operations send through it.
 #include "devicechannel.h"
 #include "fakedevice.h"
+#include "namedmutex.h"
 
 #include <QtTest>
+
+Q_DECLARE_METATYPE(hid::HidInterfaceInfo)
+Q_DECLARE_METATYPE(uvcxu::VideoInputInfo)
 
 namespace {
 QString data(const QString &head)
@@ -38,7 +42,7 @@ private:
     }
     void useHidBridge()
     {
-        hid.list = {{QStringLiteral("/dev/hidraw0"), {0x87, 0x93}}};
+        hid.list = {fake::docCamHid(QStringLiteral("/dev/hidraw0"))};
         QCOMPARE(openChannel(), 1);
         state.log.clear();
     }
@@ -53,6 +57,7 @@ private slots:
 
     void init()
     {
+        closeChannel(); // the previous case's transport logs its close into its own state
         state = fake::BridgeState();
         hid = fake::HidBackend();
         xu = fake::XuBackend();
@@ -81,7 +86,7 @@ private slots:
         QFETCH(QVector<QVector<quint8>>, devices);
         QFETCH(QString, chosen);
         for (int i = 0; i < devices.size(); ++i)
-            hid.list.append({QStringLiteral("/dev/hidraw%1").arg(i), devices[i]});
+            hid.list.append(fake::docCamHid(QStringLiteral("/dev/hidraw%1").arg(i), devices[i]));
         QCOMPARE(openChannel(), chosen.isEmpty() ? 0 : 1);
         QCOMPARE(hid.opened, chosen.isEmpty() ? QStringList() : QStringList{chosen});
         QCOMPARE(DeviceChannel::instance().transport(),
@@ -99,11 +104,11 @@ private slots:
     {
         QFETCH(bool, walkFails);
         QFETCH(bool, openFails);
-        hid.list = {{QStringLiteral("/dev/hidraw0"), {0x87, 0x93}}, {QStringLiteral("/dev/hidraw1"), {0x87, 0x93}}};
+        hid.list = {fake::docCamHid(QStringLiteral("/dev/hidraw0")), fake::docCamHid(QStringLiteral("/dev/hidraw1"))};
         hid.walkFails = walkFails;
         if (openFails)
             hid.unopenable = QStringList{QStringLiteral("/dev/hidraw0")};
-        xu.list = {{QStringLiteral("/dev/video0"), 4, 3}};
+        xu.list = {fake::docCamXu(QStringLiteral("/dev/video0"), 4, 3)};
         xu.present = QStringList{QStringLiteral("/dev/video0")};
         QCOMPARE(openChannel(), 1);
         QCOMPARE(DeviceChannel::instance().transport(), ChannelTransport::ExtensionUnitKind);
@@ -126,15 +131,79 @@ private slots:
         QFETCH(int, nodes);
         QFETCH(int, unitId);
         QFETCH(bool, taken);
-        xu.list = {{QStringLiteral("/dev/video0"), nodes, unitId}};
+        xu.list = {fake::docCamXu(QStringLiteral("/dev/video0"), nodes, unitId)};
         xu.present = QStringList{QStringLiteral("/dev/video0")};
         QCOMPARE(openChannel(), taken ? 1 : 0);
         QCOMPARE(xu.opened.size(), taken ? 1 : 0);
     }
 
+    // Reports 0x87 and 0x93, four entities and an answering unit are not enough: another
+    // device may have them too, and would get the bridge's register writes.
+    void onlyTheDocumentCameraIsTaken_data()
+    {
+        QTest::addColumn<hid::HidInterfaceInfo>("hidNode");
+        QTest::addColumn<uvcxu::VideoInputInfo>("xuNode");
+        hid::HidInterfaceInfo otherHid = fake::docCamHid(QStringLiteral("/dev/hidraw0"));
+        otherHid.vendorId = 0x046D;
+        uvcxu::VideoInputInfo otherGuid = fake::docCamXu(QStringLiteral("/dev/video0"));
+        otherGuid.extensionUnitGuid = QUuid(QStringLiteral("{28F54685-06FD-11D2-B27A-00A0C9223196}"));
+        uvcxu::VideoInputInfo otherIds = fake::docCamXu(QStringLiteral("/dev/video0"));
+        otherIds.productId = 0x2580;
+        QTest::newRow("HID device of other ids") << otherHid << uvcxu::VideoInputInfo();
+        QTest::newRow("unit of another GUID") << hid::HidInterfaceInfo() << otherGuid;
+        QTest::newRow("bridge unit on a camera of other ids") << hid::HidInterfaceInfo() << otherIds;
+    }
+    void onlyTheDocumentCameraIsTaken()
+    {
+        QFETCH(hid::HidInterfaceInfo, hidNode);
+        QFETCH(uvcxu::VideoInputInfo, xuNode);
+        if (!hidNode.path.isEmpty())
+            hid.list = {hidNode};
+        if (!xuNode.path.isEmpty())
+            xu.list = {xuNode};
+        xu.present = QStringList{QStringLiteral("/dev/video0")};
+        QCOMPARE(openChannel(), 0);
+        QVERIFY(hid.opened.isEmpty());
+        QVERIFY(xu.opened.isEmpty());
+    }
+
+    // Two identical cameras: the channel follows the one on screen, on either transport.
+    void pairedWithTheCameraOnScreen_data()
+    {
+        QTest::addColumn<bool>("overHid");
+        QTest::newRow("HID") << true;
+        QTest::newRow("extension unit") << false;
+    }
+    void pairedWithTheCameraOnScreen()
+    {
+        QFETCH(bool, overHid);
+        const QString first = QStringLiteral("/sys/devices/usb1/1-1"), second = QStringLiteral("/sys/devices/usb1/1-2");
+        if (overHid) {
+            hid.list = {fake::docCamHid(QStringLiteral("/dev/hidraw0"), {0x87, 0x93}, first),
+                        fake::docCamHid(QStringLiteral("/dev/hidraw1"), {0x87, 0x93}, second)};
+        } else {
+            xu.list = {fake::docCamXu(QStringLiteral("/dev/video0"), 4, 2, first),
+                       fake::docCamXu(QStringLiteral("/dev/video2"), 4, 2, second)};
+            xu.present = QStringList{QStringLiteral("/dev/video0"), QStringLiteral("/dev/video2")};
+        }
+        const QStringList &opened = overHid ? hid.opened : xu.opened;
+        const QString firstNode = overHid ? "/dev/hidraw0" : "/dev/video0";
+        const QString secondNode = overHid ? "/dev/hidraw1" : "/dev/video2";
+        // No camera shown yet (the device list is being built): the first node.
+        QCOMPARE(openChannel(), 1);
+        QCOMPARE(opened, QStringList{firstNode});
+        // The second camera is shown: the channel moves to its node, and stays there.
+        DeviceChannel::instance().pairWith(second);
+        QCOMPARE(opened, QStringList({firstNode, secondNode}));
+        QVERIFY(DeviceChannel::instance().connected());
+        QCOMPARE(openChannel(), 1);
+        DeviceChannel::instance().pairWith(second);
+        QCOMPARE(opened, QStringList({firstNode, secondNode, secondNode}));
+    }
+
     void extensionUnitProbeDecides()
     {
-        xu.list = {{QStringLiteral("/dev/video0"), 4, 2}, {QStringLiteral("/dev/video2"), 4, 2}};
+        xu.list = {fake::docCamXu(QStringLiteral("/dev/video0"), 4, 2), fake::docCamXu(QStringLiteral("/dev/video2"), 4, 2)};
         xu.present = QStringList{QStringLiteral("/dev/video2")};
         QCOMPARE(openChannel(), 1);
         QCOMPARE(xu.opened, QStringList({"/dev/video0", "/dev/video2"}));
@@ -143,7 +212,7 @@ private slots:
 
     void installationRunsOnlyBeforeTheExtensionUnit()
     {
-        hid.list = {{QStringLiteral("/dev/hidraw0"), {0x87, 0x93}}};
+        hid.list = {fake::docCamHid(QStringLiteral("/dev/hidraw0"))};
         QCOMPARE(openChannel(), 1);
         QVERIFY(system.log.isEmpty());
 
@@ -206,7 +275,7 @@ private slots:
 
     void reopeningClosesTheOpenTransport()
     {
-        xu.list = {{QStringLiteral("/dev/video0"), 4, 2}};
+        xu.list = {fake::docCamXu(QStringLiteral("/dev/video0"), 4, 2)};
         xu.present = QStringList{QStringLiteral("/dev/video0")};
         QCOMPARE(openChannel(), 1);
         QCOMPARE(openChannel(), 1);
@@ -281,6 +350,53 @@ private slots:
         // the caller's bytes stay as they were, so a second read sends the same
         QCOMPARE(offset[0], quint8(0x12));
         QCOMPARE(offset[1], quint8(0x34));
+    }
+
+    // Another process inside a transfer: the EEPROM's mode change waits for it like the
+    // transfer itself, and gives up with it, leaving register 6 untouched.
+    void eepromModeChangeWaitsForTheLock()
+    {
+        useHidBridge();
+        NamedMutex other(QLatin1String(DeviceChannel::MutexName));
+        QVERIFY(other.lock(100));
+        const quint8 offset[2] = {0x12, 0x34};
+        quint8 value = 0;
+        QCOMPARE(i2cRead(0xA0, 2, offset, 1, &value), E_FAIL);
+        QVERIFY2(state.log.isEmpty(), qPrintable(state.log.join(QLatin1Char('|'))));
+    }
+
+    void failedModeChangeFailsTheTransfer_data()
+    {
+        QTest::addColumn<int>("failCall");
+        // register 6 is read (command, get) then written (command, data)
+        QTest::newRow("read of register 6") << 2;
+        QTest::newRow("write of register 6") << 4;
+    }
+    void failedModeChangeFailsTheTransfer()
+    {
+        QFETCH(int, failCall);
+        useHidBridge();
+        state.failCall = failCall;
+        const quint8 offset[2] = {0x12, 0x34};
+        QCOMPARE(i2cWrite(0xA0, 2, offset, 1, offset), E_FAIL);
+        QCOMPARE(state.log.size(), failCall); // no I2C transfer after the failed change
+    }
+
+    // A lock file that cannot be opened (here a folder stands in its place): the channel
+    // could never take its lock, so it does not open.
+    void unusableLockFailsTheOpen()
+    {
+        QTemporaryDir elsewhere;
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", elsewhere.path().toLocal8Bit());
+        QVERIFY(QDir().mkpath(NamedMutex::lockFilePath(QLatin1String(DeviceChannel::MutexName))));
+        hid.list = {fake::docCamHid(QStringLiteral("/dev/hidraw0"))};
+        const int opened = openChannel();
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        QCOMPARE(opened, 0);
+        QVERIFY(!DeviceChannel::instance().connected());
+        quint32 value = 0;
+        QCOMPARE(readChipRegister(0x0A, 1, &value), E_FAIL);
     }
 
     void i2cWriteOfAMotorCommand()

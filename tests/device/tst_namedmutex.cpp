@@ -106,7 +106,7 @@ private slots:
         fake::BridgeState state;
         fake::HidBackend hid;
         hid.state = &state;
-        hid.list = {{QStringLiteral("/dev/hidraw0"), {0x87, 0x93}}};
+        hid.list = {fake::docCamHid(QStringLiteral("/dev/hidraw0"))};
         ChannelSources sources;
         sources.hid = &hid;
         DeviceChannel::instance().setSources(sources);

@@ -6,9 +6,18 @@
 #include <QtTest>
 
 namespace {
+// A set of `selector` as it goes out: its bytes padded with zeros to the control's
+// length in the fake (1, 4, 6, 8 and 16 bytes for controls 1 to 5).
+QString set(int selector, const char *bytes)
+{
+    const int lengths[] = {0, 1, 4, 6, 8, 16};
+    QByteArray b = QByteArray::fromHex(bytes);
+    b.append(QByteArray(lengths[selector] - b.size(), '\0'));
+    return QStringLiteral("set %1: %2").arg(selector).arg(fake::hex(b));
+}
 const QString Idle = QStringLiteral("set 1: 01");
-const QStringList StatusCheck = {QStringLiteral("set 1: 02"), QStringLiteral("set 2: 05 01"),
-                                 QStringLiteral("get 2: 1 bytes"), Idle};
+const QStringList StatusCheck = {QStringLiteral("set 1: 02"), set(2, "0501"),
+                                 QStringLiteral("get 2: 4 bytes"), Idle};
 
 I2cTransfer transfer(quint8 options, const QByteArray &reg, const QByteArray &bytes, int count = 0)
 {
@@ -46,7 +55,7 @@ private slots:
         cmd.length = 2;
         QVERIFY(transport->readRegister(&cmd));
         QCOMPARE(cmd.word(), 0x2581u);
-        QCOMPARE(state.log, QStringList({"set 1: 02", "set 2: 0a 02", "get 2: 2 bytes", Idle}));
+        QCOMPARE(state.log, QStringList({"set 1: 02", set(2, "0a02"), "get 2: 4 bytes", Idle}));
     }
 
     void registerWrite()
@@ -56,13 +65,13 @@ private slots:
         cmd.length = 4;
         cmd.setWord(0x04030201);
         QVERIFY(transport->writeRegister(cmd));
-        QCOMPARE(state.log, QStringList({"set 1: 06", "set 3: 06 04 01 02 03 04", Idle}));
+        QCOMPARE(state.log, QStringList({"set 1: 06", set(3, "060401020304"), Idle}));
     }
 
     void i2cWrite()
     {
         QVERIFY(transport->i2cWrite(transfer(0x11, QByteArray(1, 0x53), QByteArray(1, '\0'))));
-        QCOMPARE(state.log, QStringList({"set 1: 05", "set 5: ba 02 01 53 00", Idle}) + StatusCheck);
+        QCOMPARE(state.log, QStringList({"set 1: 05", set(5, "ba02015300"), Idle}) + StatusCheck);
     }
 
     void i2cRead()
@@ -72,10 +81,62 @@ private slots:
         QVERIFY(transport->i2cRead(&t));
         QCOMPARE(t.data, QByteArray::fromHex("23"));
         // the register byte first, as a write without data whose flag is the stop option
-        const QStringList expected = QStringList({"set 1: 04", "set 5: ba 01 01 f2", Idle}) + StatusCheck
-                                     + QStringList({"set 1: 03", "set 4: ba 01 01", "get 4: 1 bytes", Idle})
+        const QStringList expected = QStringList({"set 1: 04", set(5, "ba0101f2"), Idle}) + StatusCheck
+                                     + QStringList({"set 1: 03", set(4, "ba0101"), "get 4: 8 bytes", Idle})
                                      + StatusCheck;
         QCOMPARE(state.log, expected);
+    }
+
+    // uvcvideo moves a control only whole: the lengths are asked once, each transfer is
+    // padded to its control's length, and a get keeps only what was asked for.
+    void transfersMoveWholeControls_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<quint32>("value");
+        QTest::newRow("one byte") << 1 << 0x7Bu;
+        QTest::newRow("two bytes") << 2 << 0x2581u;
+        QTest::newRow("four bytes") << 4 << 0x04030201u;
+    }
+    void transfersMoveWholeControls()
+    {
+        QFETCH(int, length);
+        QFETCH(quint32, value);
+        state.registers[0x0A] = 0xA5A5A5A5;
+        RegisterCommand write;
+        write.reg = 0x0A;
+        write.length = quint8(length);
+        write.setWord(value);
+        QVERIFY(transport->writeRegister(write));
+        QCOMPARE(state.log.at(1).size(), set(3, "").size()); // control 3 whole
+        state.registers[0x0A] = value;
+        for (int i = 0; i < 2; ++i) {
+            RegisterCommand read;
+            read.reg = 0x0A;
+            read.length = quint8(length);
+            QVERIFY(transport->readRegister(&read));
+            QCOMPARE(read.word(), value);
+        }
+        QVERIFY(!state.log.contains("ENOBUFS"));
+        for (quint8 selector : {1, 2, 3})
+            QCOMPARE(state.lengthQueries.value(selector), 1);
+    }
+
+    void contentsLongerThanTheControlFail()
+    {
+        state.controlLengths[5] = 4; // too short for address, count, flag and two bytes
+        QVERIFY(!transport->i2cWrite(transfer(0x11, QByteArray(1, 0x53), QByteArray(1, '\0'))));
+        QVERIFY(!state.log.contains("ENOBUFS"));
+        QCOMPARE(state.log.last(), Idle);
+    }
+
+    void unknownLengthFailsTheAccess()
+    {
+        state.controlLengths.remove(2);
+        RegisterCommand cmd;
+        cmd.reg = 0x0A;
+        cmd.length = 1;
+        QVERIFY(!transport->readRegister(&cmd));
+        QCOMPARE(state.log, QStringList({"set 1: 02", Idle}));
     }
 
     void statusRegisterErrorFailsTransfers()

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace FakeVideo;
@@ -118,12 +119,17 @@ private slots:
     void dragOutcome_data();
     void dragOutcome();
     void dragBeforeFirstFrame();
+    void waylandSessionSaysSoInsteadOfPasting_data();
+    void waylandSessionSaysSoInsteadOfPasting();
     void sceneNeverSeesTheMouse();
 };
 
 void TestTessleView::initTestCase()
 {
     QCOMPARE(QApplication::startDragDistance(), 10);
+    // An X11 session, whatever desktop the tests run from.
+    qunsetenv("XDG_SESSION_TYPE");
+    qunsetenv("WAYLAND_DISPLAY");
 }
 
 // A script of mouse events: "P" press, "R" release, "M" move, then the button ('L', 'R'
@@ -228,6 +234,37 @@ void TestTessleView::dragOutcome()
     QCOMPARE(f.view.pressPos, QPoint(pressed ? 100 : 200, pressed ? 100 : 200));
     f.release({200, 200});
     QVERIFY(!f.view.pressed);
+}
+
+void TestTessleView::waylandSessionSaysSoInsteadOfPasting_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("session type") << QByteArray("XDG_SESSION_TYPE") << QByteArray("wayland");
+    QTest::newRow("Wayland display") << QByteArray("WAYLAND_DISPLAY") << QByteArray("wayland-0");
+}
+
+// On a Wayland session the synthesised Ctrl+V would reach no Wayland window: nothing is
+// synthesised, and the user hears of it once, not at every refused drop.
+void TestTessleView::waylandSessionSaysSoInsteadOfPasting()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    qputenv(variable.constData(), value);
+    Fixture f;
+    f.answer = Qt::IgnoreAction;
+    QSignalSpy told(&f.view, &PGraphicsView::pasteUnavailable);
+    for (int i = 0; i < 2; ++i) {
+        f.press({100, 100});
+        f.move({100, 140});
+        f.release({100, 140});
+    }
+    qunsetenv(variable.constData());
+    QCOMPARE(f.seen.size(), 2);
+    QCOMPARE(told.count(), 1);
+    QVERIFY(f.input->events.isEmpty());
+    // The picture is on the clipboard all the same.
+    QCOMPARE(QGuiApplication::clipboard()->pixmap().size(), FrameSize);
 }
 
 // Before any frame has arrived there is nothing to carry: no drag, no paste, and the

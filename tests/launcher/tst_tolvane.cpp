@@ -415,6 +415,10 @@ void TestTolvane::activateMessages_data()
     QTest::newRow("trailing space not relayed") << true << QList<QByteArray>{"activewindow ", aw} << 1;
     QTest::newRow("other case ignored") << false << QList<QByteArray>{"ActiveWindow", aw} << 0;
     QTest::newRow("other case not relayed") << true << QList<QByteArray>{"ActiveWindow", aw} << 1;
+    // A NUL ends no message: the bytes after it are part of the text.
+    const QByteArray nulJunk = QByteArray("activewindow\0junk", 17);
+    QTest::newRow("NUL and junk ignored") << false << QList<QByteArray>{nulJunk, aw} << 0;
+    QTest::newRow("NUL and junk not relayed") << true << QList<QByteArray>{nulJunk, aw} << 1;
     QTest::newRow("burst: start, then relay the rest") << false << QList<QByteArray>{aw, aw, aw} << 2;
     QTest::newRow("burst with junk and an empty datagram")
         << true << QList<QByteArray>{aw, "", "pagelens:pic1:/x pic2:", aw, "activewindow\n", aw} << 3;

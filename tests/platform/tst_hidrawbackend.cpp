@@ -28,15 +28,20 @@ private:
     QTemporaryDir dir;
     QString sysfs, dev;
 
+    // A node whose device folder says it is the document camera's.
     void addNode(int n, const QByteArray *descriptor)
     {
         const QString node = QStringLiteral("%1/hidraw%2/device").arg(sysfs).arg(n);
         QVERIFY(QDir().mkpath(node));
-        if (descriptor) {
-            QFile f(node + QStringLiteral("/report_descriptor"));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(*descriptor);
-        }
+        if (descriptor)
+            write(node + QStringLiteral("/report_descriptor"), *descriptor);
+        write(node + QStringLiteral("/uevent"), "DRIVER=hid-generic\nHID_ID=0003:0000EB1A:00002581\n");
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
     }
 
 private slots:
@@ -68,6 +73,40 @@ private slots:
         QCOMPARE(list[1].featureReportIds, QVector<quint8>{}); // malformed offers nothing
         QCOMPARE(list[2].path, dev + QStringLiteral("/hidraw10"));
         QCOMPARE(list[2].featureReportIds, (QVector<quint8>{0x93, 0x87}));
+    }
+
+    // As sysfs lays it out: hidrawN/device links to the HID device, below the USB
+    // interface, below the USB device with its ids. The ids come from the HID layer's
+    // uevent; the USB device is what the camera's video node leads to as well.
+    void idsAndUsbDevice()
+    {
+        const QString usb = dir.path() + QStringLiteral("/sys/devices/pci0000:00/usb1/1-3");
+        const QString hidDevice = usb + QStringLiteral("/1-3:1.2/0003:EB1A:2581.0004");
+        const QString other = dir.path() + QStringLiteral("/sys/devices/virtual/misc/uhid/0003:046D:C52B.0001");
+        const QByteArray both = bridgeDescriptor(0x87, 0x93);
+        for (const QString &d : {hidDevice, other}) {
+            QVERIFY(QDir().mkpath(d));
+            write(d + QStringLiteral("/report_descriptor"), both);
+        }
+        write(usb + QStringLiteral("/idVendor"), "eb1a\n");
+        write(usb + QStringLiteral("/idProduct"), "2581\n");
+        write(hidDevice + QStringLiteral("/uevent"), "DRIVER=hid-generic\nHID_ID=0003:0000EB1A:00002581\nHID_NAME=Cam\n");
+        write(other + QStringLiteral("/uevent"), "HID_ID=0003:0000046D:0000C52B\n");
+        for (const QString &n : {QStringLiteral("hidraw0"), QStringLiteral("hidraw1")})
+            QVERIFY(QDir().mkpath(sysfs + '/' + n));
+        QVERIFY(QFile::link(hidDevice, sysfs + QStringLiteral("/hidraw0/device")));
+        QVERIFY(QFile::link(other, sysfs + QStringLiteral("/hidraw1/device")));
+
+        HidrawBackend backend(sysfs, dev);
+        QVector<hid::HidInterfaceInfo> list;
+        QVERIFY(backend.interfaces(&list));
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].vendorId, quint16(0xEB1A));
+        QCOMPARE(list[0].productId, quint16(0x2581));
+        QCOMPARE(list[0].usbDevice, QFileInfo(usb).canonicalFilePath());
+        QCOMPARE(list[1].vendorId, quint16(0x046D));
+        QCOMPARE(list[1].productId, quint16(0xC52B));
+        QCOMPARE(list[1].usbDevice, QString()); // on no USB device
     }
 
     void unreadableDescriptorFailsTheWalk()

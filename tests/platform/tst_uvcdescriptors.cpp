@@ -118,6 +118,11 @@ private slots:
         QVERIFY(d.open(QIODevice::WriteOnly));
         d.write(DocCam);
         d.close();
+        for (const char *id : {"idVendor", "idProduct"}) {
+            QFile f(usb + '/' + id);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(qstrcmp(id, "idVendor") == 0 ? "eb1a\n" : "2581\n");
+        }
         QFile number(usb + QStringLiteral("/1-1:1.0/bInterfaceNumber"));
         QVERIFY(number.open(QIODevice::WriteOnly));
         number.write("00\n");
@@ -138,7 +143,20 @@ private slots:
         QCOMPARE(devices[0].path, QStringLiteral("/devroot/video10"));
         QCOMPARE(devices[0].nodeCount, 4);
         QCOMPARE(devices[0].extensionUnitId, 4);
+        QCOMPARE(devices[0].extensionUnitGuid, UvcDescriptorParser::guid(QByteArray(16, '\x11')));
+        QCOMPARE(devices[0].vendorId, quint16(0xEB1A));
+        QCOMPARE(devices[0].productId, quint16(0x2581));
+        QCOMPARE(devices[0].usbDevice, QFileInfo(usb).canonicalFilePath());
         QVERIFY(!backend.open(devices[0])); // no such node
+    }
+
+    // guidExtensionCode lies in memory as Windows keeps a GUID: its first three fields
+    // least significant byte first.
+    void guidByteOrder()
+    {
+        const QByteArray bytes = QByteArray::fromHex("147c7311 a724 b54b 81a0 0d003813b0c4");
+        QCOMPARE(UvcDescriptorParser::guid(bytes), QUuid(QStringLiteral("{11737C14-24A7-4BB5-81A0-0D003813B0C4}")));
+        QVERIFY(UvcDescriptorParser::guid(bytes.left(15)).isNull());
     }
 };
 

@@ -5,6 +5,7 @@
 // logs every byte it sees, the backends that offer it, and a system seam that records
 // the installation steps.
 
+#include "bridgematch.h"
 #include "hidbackend.h"
 #include "ksbackend.h"
 #include "systemseam.h"
@@ -23,6 +24,25 @@ inline QString hex(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex(' '));
 }
 
+// A HID interface of the document camera (its ids) offering `reports`, on `usbDevice`.
+inline hid::HidInterfaceInfo docCamHid(const QString &path, const QVector<quint8> &reports = {0x87, 0x93},
+                                       const QString &usbDevice = QString())
+{
+    return {path, reports, BridgeMatch::VendorId, BridgeMatch::ProductId, usbDevice};
+}
+
+// A video input of the document camera whose extension unit is the bridge's.
+inline uvcxu::VideoInputInfo docCamXu(const QString &path, int nodeCount = 4, int unitId = 2,
+                                      const QString &usbDevice = QString())
+{
+    uvcxu::VideoInputInfo info{path, nodeCount, unitId};
+    info.extensionUnitGuid = BridgeMatch::ExtensionUnitGuid;
+    info.vendorId = BridgeMatch::VendorId;
+    info.productId = BridgeMatch::ProductId;
+    info.usbDevice = usbDevice;
+    return info;
+}
+
 // What every fake device answers from: chip registers and the bytes of the next I2C read.
 struct BridgeState
 {
@@ -35,6 +55,10 @@ struct BridgeState
     // A get returns one byte less than asked.
     bool shortAnswer = false;
     bool gone = false;
+    // Extension-unit control lengths by selector (UVC GET_LEN), and how often each was
+    // asked for. A set or get of any other size fails, as uvcvideo's ENOBUFS does.
+    QMap<quint8, int> controlLengths = {{1, 1}, {2, 4}, {3, 6}, {4, 8}, {5, 16}};
+    QMap<quint8, int> lengthQueries;
 
     bool nextCallFails()
     {
@@ -119,10 +143,18 @@ public:
         *present = m_present;
         return true;
     }
+    bool controlLength(quint8 selector, int *length) override
+    {
+        ++m_state->lengthQueries[selector];
+        if (m_state->gone || !m_state->controlLengths.contains(selector))
+            return false;
+        *length = m_state->controlLengths[selector];
+        return true;
+    }
     bool setControl(quint8 selector, const QByteArray &bytes) override
     {
         m_state->log << QStringLiteral("set %1: %2").arg(selector).arg(hex(bytes));
-        if (m_state->nextCallFails())
+        if (m_state->nextCallFails() || !sizeFits(selector, bytes.size()))
             return false;
         if (selector == 2)
             m_register = quint8(bytes[0]);
@@ -131,7 +163,7 @@ public:
     bool getControl(quint8 selector, int length, QByteArray *out) override
     {
         m_state->log << QStringLiteral("get %1: %2 bytes").arg(selector).arg(length);
-        if (m_state->nextCallFails())
+        if (m_state->nextCallFails() || !sizeFits(selector, length))
             return false;
         QByteArray answer(length, '\0');
         if (selector == 2) {
@@ -139,7 +171,7 @@ public:
             for (int i = 0; i < length && i < 4; ++i)
                 answer[i] = char(v >> (8 * i));
         } else if (selector == 4) {
-            answer = m_state->i2cReadData.left(length);
+            answer.replace(0, qMin(length, m_state->i2cReadData.size()), m_state->i2cReadData.left(length));
         }
         if (m_state->shortAnswer)
             answer.chop(1);
@@ -149,6 +181,14 @@ public:
     void close() override { m_state->log << QStringLiteral("close"); }
 
 private:
+    bool sizeFits(quint8 selector, int size)
+    {
+        if (size == m_state->controlLengths.value(selector, -1))
+            return true;
+        m_state->log << QStringLiteral("ENOBUFS");
+        return false;
+    }
+
     BridgeState *m_state;
     bool m_present;
     quint8 m_register = 0;

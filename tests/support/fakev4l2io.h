@@ -1,9 +1,14 @@
 #pragma once
 
 // A stand-in for the system calls of the V4L2 code: one fake camera answering the
-// ioctls a UVC camera answers, with the quirks that matter (uvcvideo refuses manual
-// exposure and focus while their automatic mode is on; S_FMT is busy while buffers
-// exist), and a stream the test feeds frame by frame from its own thread.
+// ioctls a UVC camera answers, with the rules that matter: uvcvideo refuses manual
+// exposure and focus while their automatic mode is on; S_FMT and REQBUFS are busy while
+// buffers exist, the stream runs or another program holds the camera (EBUSY); S_FMT puts
+// the camera back to its default (slowest) interval; STREAMON fails with ENOSPC when
+// the size and rate need more USB bandwidth than is left; a buffer already queued cannot
+// be queued again (EINVAL), and STREAMOFF hands every buffer back. The stream is fed
+// frame by frame by the test from its own thread, and can stall as uvcvideo's does:
+// streaming on, but no transfer completes and poll reports nothing.
 
 #include "v4l2io.h"
 
@@ -19,6 +24,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <algorithm>
 #include <deque>
 #include <thread>
 
@@ -48,12 +54,22 @@ public:
     QMap<quint32, v4l2_queryctrl> controls;
     QMap<quint32, qint32> values;
     bool refuseSetFormat = false;
+    // Frame intervals offered at every size, as ENUM_FRAMEINTERVALS lists them; none:
+    // the camera has no rate control (ENUM_FRAMEINTERVALS and S_PARM refuse).
+    QVector<v4l2_fract> intervals;
+    // Another program streams from the camera: S_FMT and REQBUFS answer EBUSY.
+    bool busy = false;
+    // Bytes a second the bus has left for this camera (0: no limit).
+    quint64 bandwidth = 0;
 
     // --- what happened
     QVector<QPair<quint32, qint32>> writes; // successful S_CTRL, in order
     int openFds = 0;
+    int opens = 0; // every open, failed ones too
     int streamOns = 0;
+    int streamOffs = 0;
     v4l2_pix_format current{};
+    v4l2_fract interval{0, 0}; // in force; 0/0 without rate control
 
     FakeV4l2Io() { current.pixelformat = 0; }
 
@@ -76,6 +92,14 @@ public:
         QMutexLocker lock(&m_mutex);
         m_pending.push_back({bytes, flags});
     }
+    // Transfers stop completing while the stream stays on; a restart (STREAMOFF, then
+    // STREAMON) ends the stall when `healsOnRestart`.
+    void stall(bool healsOnRestart)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stalled = true;
+        m_healsOnRestart = healsOnRestart;
+    }
     void unplug(Loss how)
     {
         QMutexLocker lock(&m_mutex);
@@ -91,6 +115,7 @@ public:
     // --- V4l2Io
     int open(const char *path, int) override
     {
+        ++opens;
         if (!nodes.contains(path)) {
             errno = ENOENT;
             return -1;
@@ -124,7 +149,7 @@ public:
                     QMutexLocker lock(&m_mutex);
                     if (m_gone && m_loss == Loss::PollError)
                         fds[i].revents = POLLERR;
-                    else if (m_gone || (!m_pending.empty() && !m_queued.empty()))
+                    else if (m_gone || (!m_stalled && m_streaming && !m_pending.empty() && !m_queued.empty()))
                         fds[i].revents = POLLIN;
                 } else {
                     pollfd real = fds[i];
@@ -153,8 +178,11 @@ public:
         case VIDIOC_QUERYBUF: return queryBuf(static_cast<v4l2_buffer *>(arg));
         case VIDIOC_QBUF: return qBuf(static_cast<v4l2_buffer *>(arg));
         case VIDIOC_DQBUF: return dqBuf(static_cast<v4l2_buffer *>(arg));
-        case VIDIOC_STREAMON: ++streamOns; return 0;
-        case VIDIOC_STREAMOFF: return 0;
+        case VIDIOC_STREAMON: return streamOn();
+        case VIDIOC_STREAMOFF: return streamOff();
+        case VIDIOC_ENUM_FRAMEINTERVALS: return enumIntervals(static_cast<v4l2_frmivalenum *>(arg));
+        case VIDIOC_S_PARM: return setParm(static_cast<v4l2_streamparm *>(arg));
+        case VIDIOC_G_PARM: return getParm(static_cast<v4l2_streamparm *>(arg));
         }
         return fail(ENOTTY);
     }
@@ -217,7 +245,7 @@ private:
     {
         if (refuseSetFormat)
             return fail(EINVAL);
-        if (!m_buffers.empty())
+        if (busy || !m_buffers.empty())
             return fail(EBUSY);
         v4l2_pix_format &pix = fmt->fmt.pix;
         const Format *f = format(pix.pixelformat);
@@ -237,6 +265,73 @@ private:
         pix.bytesperline = packed ? pix.width * 2 : 0;
         pix.sizeimage = packed ? pix.width * pix.height * 2 : pix.width * pix.height * 3;
         current = pix;
+        interval = intervals.isEmpty() ? v4l2_fract{0, 0} : slowest();
+        return 0;
+    }
+    v4l2_fract slowest() const
+    {
+        v4l2_fract s = intervals[0];
+        for (const v4l2_fract &f : intervals)
+            if (quint64(f.numerator) * s.denominator > quint64(s.numerator) * f.denominator)
+                s = f;
+        return s;
+    }
+    int enumIntervals(v4l2_frmivalenum *e)
+    {
+        if (!format(e->pixel_format) || e->index >= quint32(intervals.size()))
+            return fail(EINVAL);
+        e->type = V4L2_FRMIVAL_TYPE_DISCRETE;
+        e->discrete = intervals[int(e->index)];
+        return 0;
+    }
+    int setParm(v4l2_streamparm *p)
+    {
+        if (intervals.isEmpty() || p->type != V4L2_BUF_TYPE_VIDEO_CAPTURE)
+            return fail(EINVAL);
+        if (m_streaming)
+            return fail(EBUSY);
+        // The nearest interval offered, as uvcvideo picks it.
+        const v4l2_fract want = p->parm.capture.timeperframe;
+        auto distance = [&](const v4l2_fract &f) {
+            return qAbs(double(f.numerator) / f.denominator - double(want.numerator) / qMax(1u, want.denominator));
+        };
+        v4l2_fract best = intervals[0];
+        for (const v4l2_fract &f : intervals)
+            if (distance(f) < distance(best))
+                best = f;
+        interval = best;
+        return getParm(p);
+    }
+    int getParm(v4l2_streamparm *p)
+    {
+        if (intervals.isEmpty())
+            return fail(EINVAL);
+        *p = v4l2_streamparm{};
+        p->type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        p->parm.capture.capability = V4L2_CAP_TIMEPERFRAME;
+        p->parm.capture.timeperframe = interval;
+        return 0;
+    }
+    int streamOn()
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_streaming)
+            return 0;
+        const quint64 fps = interval.numerator ? interval.denominator / interval.numerator : 30;
+        if (bandwidth && quint64(current.sizeimage) * fps > bandwidth)
+            return fail(ENOSPC);
+        m_streaming = true;
+        ++streamOns;
+        if (m_healsOnRestart && streamOffs > 0)
+            m_stalled = false;
+        return 0;
+    }
+    int streamOff()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_streaming = false;
+        m_queued.clear(); // every buffer back to the application
+        ++streamOffs;
         return 0;
     }
     int queryCtrl(v4l2_queryctrl *q)
@@ -269,6 +364,8 @@ private:
     int reqBufs(v4l2_requestbuffers *r)
     {
         QMutexLocker lock(&m_mutex);
+        if (busy || m_streaming)
+            return fail(EBUSY);
         m_buffers.clear();
         m_queued.clear();
         for (quint32 i = 0; i < r->count; ++i)
@@ -289,6 +386,8 @@ private:
         QMutexLocker lock(&m_mutex);
         if (m_gone)
             return fail(ENODEV);
+        if (b->index >= m_buffers.size() || std::find(m_queued.begin(), m_queued.end(), b->index) != m_queued.end())
+            return fail(EINVAL);
         m_queued.push_back(b->index);
         return 0;
     }
@@ -297,7 +396,7 @@ private:
         QMutexLocker lock(&m_mutex);
         if (m_gone)
             return fail(m_loss == Loss::DequeueIoError ? EIO : ENODEV);
-        if (m_pending.empty() || m_queued.empty())
+        if (m_stalled || !m_streaming || m_pending.empty() || m_queued.empty())
             return fail(EAGAIN);
         const Frame f = m_pending.front();
         m_pending.pop_front();
@@ -316,6 +415,9 @@ private:
     std::deque<quint32> m_queued;
     std::deque<Frame> m_pending;
     bool m_gone = false;
+    bool m_streaming = false;
+    bool m_stalled = false;
+    bool m_healsOnRestart = false;
     Loss m_loss = Loss::PollError;
     QMap<int, QByteArray> m_fdNode;
     int m_opened = 0;

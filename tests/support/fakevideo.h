@@ -12,12 +12,16 @@
 
 #include <linux/videodev2.h>
 
+#include <cerrno>
+
 namespace FakeVideo {
 
 struct FakeCamera
 {
     QString name = QStringLiteral("Fake Camera");
     QString path = QStringLiteral("usb#vid_1234&pid_5678#fake#/dev/video0");
+    QString usbDevice;
+    QString node; // empty: its position in the backend's list
     QVector<video::Capability> caps;
     bool opens = true;
     bool acceptsFormat = true;
@@ -113,24 +117,34 @@ public:
 
     QVector<video::DeviceInfo> devices() override
     {
+        ++listings;
         QVector<video::DeviceInfo> out;
-        for (const FakeCamera &s : cameras)
-            out << video::DeviceInfo{s.name, s.path};
+        for (int i = 0; i < cameras.size(); ++i)
+            out << video::DeviceInfo{cameras[i].name, cameras[i].path, cameras[i].usbDevice, nodeOf(i)};
         return out;
     }
-    std::unique_ptr<video::VideoDevice> open(int index) override
+    // By node, as a real source opens: the camera now at that place may be another.
+    std::unique_ptr<video::VideoDevice> open(const video::DeviceInfo &device) override
     {
         ++opens;
-        if (index < 0 || index >= cameras.size() || !cameras[index].opens)
-            return nullptr;
-        auto d = std::make_unique<Device>(cameras[index]);
-        last = d.get();
-        return d;
+        for (int i = 0; i < cameras.size(); ++i) {
+            if (nodeOf(i) != device.node)
+                continue;
+            if (!cameras[i].opens)
+                break;
+            auto d = std::make_unique<Device>(cameras[i]);
+            last = d.get();
+            return d;
+        }
+        errno = ENODEV;
+        return nullptr;
     }
+    QString nodeOf(int i) const { return cameras[i].node.isEmpty() ? QString::number(i) : cameras[i].node; }
 
     QVector<FakeCamera> cameras;
     Device *last = nullptr; // the device opened last; valid while its camera keeps it
     int opens = 0;
+    int listings = 0; // calls of devices()
 };
 
 // A bottom-up BGR24 frame with 4-byte rows, from an upright picture.

@@ -72,6 +72,7 @@ public:
         e.insert(QStringLiteral("DISPLAY"), display);
         e.remove(QStringLiteral("QT_QPA_PLATFORM"));
         e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        e.remove(QStringLiteral("XDG_SESSION_TYPE"));
         return e;
     }
 

@@ -49,6 +49,8 @@ private slots:
     void oddWidthsReadNoFurther();
     void jpegOfAnotherSizeIsRefused();
     void corruptJpegIsRefused();
+    void damagedJpegFrames_data();
+    void damagedJpegFrames();
     void unknownFormats();
     void preferences();
 };
@@ -168,6 +170,38 @@ void TestFrameDecoder::corruptJpegIsRefused()
     QByteArray out(int(video::bgrFrameBytes(64, 48)), '\0');
     QVERIFY(!decoder.decode(reinterpret_cast<const uchar *>(junk.constData()), size_t(junk.size()),
                             reinterpret_cast<uchar *>(out.data())));
+}
+
+void TestFrameDecoder::damagedJpegFrames_data()
+{
+    const QByteArray whole = encodeJpeg(markedPage(640, 480));
+    const int middle = whole.size() / 2;
+    QByteArray markerInside = whole;
+    markerInside.replace(middle, 2, QByteArray::fromHex("ffd9"));
+    QByteArray strayBytes = whole;
+    strayBytes.insert(whole.size() - 2, QByteArray(32, '\x11'));
+
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<bool>("shown");
+    // TurboJPEG decodes each of these with no more than a warning.
+    QTest::newRow("cut at 50 %") << whole.left(middle) << false;
+    QTest::newRow("end marker in the middle") << markerInside << false;
+    QTest::newRow("stray bytes before the end marker") << strayBytes << true;
+    QTest::newRow("zeros after the end marker") << whole + QByteArray(64, '\0') << true;
+}
+
+// Only a frame that decoded whole is shown: grey rows of a cut or broken frame would
+// flash on screen, and could be frozen or saved.
+void TestFrameDecoder::damagedJpegFrames()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(bool, shown);
+    FrameDecoder decoder;
+    QVERIFY(decoder.configure(V4L2_PIX_FMT_MJPEG, 640, 480, 0, 0));
+    QByteArray out(int(video::bgrFrameBytes(640, 480)), '\0');
+    QCOMPARE(decoder.decode(reinterpret_cast<const uchar *>(frame.constData()), size_t(frame.size()),
+                            reinterpret_cast<uchar *>(out.data())),
+             shown);
 }
 
 void TestFrameDecoder::unknownFormats()

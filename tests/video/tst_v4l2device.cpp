@@ -1,3 +1,4 @@
+#include "cameraselection.h"
 #include "ccamerads.h"
 #include "deviceregistry.h"
 #include "fakev4l2io.h"
@@ -94,6 +95,14 @@ private slots:
     void deviceLoss_data();
     void deviceLoss();
     void stopIsPrompt();
+    void fastestRateOfTheChosenSize();
+    void failuresKeepTheirReason_data();
+    void failuresKeepTheirReason();
+    void secondCameraStepsDownForBandwidth_data();
+    void secondCameraStepsDownForBandwidth();
+    void stalledStream_data();
+    void stalledStream();
+    void oneListingPerSelection();
 };
 
 void TestV4l2Device::initTestCase()
@@ -106,7 +115,11 @@ void TestV4l2Device::noNodes()
     FakeMachine m;
     V4l2Backend backend(m.io, m.sysfs, m.dev);
     QVERIFY(backend.devices().isEmpty());
-    QVERIFY(!backend.open(0));
+    video::DeviceInfo gone;
+    gone.node = m.dev + "/video0";
+    errno = 0;
+    QVERIFY(!backend.open(gone));
+    QCOMPARE(errno, ENOENT);
     V4l2Backend absent(m.io, m.dir.path() + "/nothing", m.dev);
     QVERIFY(absent.devices().isEmpty());
 }
@@ -146,7 +159,8 @@ void TestV4l2Device::enumeration()
     QCOMPARE(devices[2].friendlyName, QString("Other Camera"));
     QCOMPARE(m.io.openFds, 0); // discovery leaves nothing open
 
-    auto device = backend.open(2);
+    QCOMPARE(devices[2].node, m.dev + "/video10");
+    auto device = backend.open(devices[2]);
     QVERIFY(device);
     QCOMPARE(m.io.openFds, 1);
     device.reset();
@@ -406,6 +420,153 @@ void TestV4l2Device::stopIsPrompt()
     QVERIFY2(t.elapsed() < V4l2Device::PollTimeoutMs / 2, qPrintable(QString::number(t.elapsed())));
     QVERIFY(!camera.running);
     QCOMPARE(cam.io.openFds, 0);
+}
+
+namespace {
+const QVector<v4l2_fract> Rates = {{1, 30}, {1, 15}, {1, 5}};
+}
+
+// S_FMT leaves the camera at its default, slowest interval: the fastest one offered for
+// the agreed size is set after it.
+void TestV4l2Device::fastestRateOfTheChosenSize()
+{
+    DocCamera cam;
+    cam.io.intervals = {{1, 5}, {1, 30}, {1, 15}};
+    CCameraDS camera;
+    QVERIFY(camera.openCamera(0, 1280, 960));
+    QCOMPARE(cam.io.interval.numerator, 1u);
+    QCOMPARE(cam.io.interval.denominator, 30u);
+
+    // A camera without rate control streams all the same.
+    cam.io.intervals.clear();
+    QVERIFY(camera.setResolution(640, 480));
+    QVERIFY(camera.running);
+}
+
+void TestV4l2Device::failuresKeepTheirReason_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<quint64>("bandwidth");
+    QTest::addColumn<int>("error");
+    QTest::newRow("another program holds the camera") << true << quint64(0) << int(EBUSY);
+    QTest::newRow("too little USB bandwidth") << false << quint64(1000000) << int(ENOSPC);
+}
+
+// Why a camera could not start reaches the caller, and the user, as what it was.
+void TestV4l2Device::failuresKeepTheirReason()
+{
+    QFETCH(bool, busy);
+    QFETCH(quint64, bandwidth);
+    QFETCH(int, error);
+    DocCamera cam;
+    cam.io.intervals = Rates;
+    cam.io.busy = busy;
+    cam.io.bandwidth = bandwidth;
+    CCameraDS camera;
+    QVERIFY(!camera.openCamera(0, 640, 480));
+    QCOMPARE(camera.lastError(), error);
+    QVERIFY(!CCameraDS::failureReason(camera.lastError()).isEmpty());
+    QCOMPARE(cam.io.openFds, 1); // left for closeCamera, as every failed open
+    camera.closeCamera();
+    QCOMPARE(cam.io.openFds, 0);
+
+    cam.io.busy = false;
+    cam.io.bandwidth = 0;
+    QVERIFY(camera.openCamera(0, 640, 480));
+    QCOMPARE(camera.lastError(), 0);
+}
+
+void TestV4l2Device::secondCameraStepsDownForBandwidth_data()
+{
+    // MJPEG frames of the fake take w x h x 3 bytes; 1280 x 960 needs 110, 55 or 18 MB/s
+    // at 30, 15 or 5 frames a second, 1024 x 768 needs 71, 35 or 12.
+    QTest::addColumn<quint64>("bandwidth");
+    QTest::addColumn<bool>("fallback");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("fps"); // 0: no start
+    QTest::newRow("a lower rate fits") << quint64(60000000) << true << QSize(1280, 960) << 15;
+    QTest::newRow("then a smaller size") << quint64(15000000) << true << QSize(1024, 768) << 5;
+    QTest::newRow("nothing fits") << quint64(1000000) << true << QSize() << 0;
+    QTest::newRow("the main camera does not step down") << quint64(60000000) << false << QSize() << 0;
+}
+
+void TestV4l2Device::secondCameraStepsDownForBandwidth()
+{
+    QFETCH(quint64, bandwidth);
+    QFETCH(bool, fallback);
+    QFETCH(QSize, size);
+    QFETCH(int, fps);
+    DocCamera cam;
+    cam.io.formats.removeLast(); // MJPEG only
+    cam.io.intervals = Rates;
+    cam.io.bandwidth = bandwidth;
+    CCameraDS camera;
+    camera.bandwidthFallback = fallback;
+    QCOMPARE(camera.openCamera(0, 1280, 960), fps > 0);
+    if (fps == 0) {
+        QCOMPARE(camera.lastError(), int(ENOSPC));
+        return;
+    }
+    QCOMPARE(QSize(camera.width(), camera.height()), size);
+    QCOMPARE(cam.io.interval.denominator / cam.io.interval.numerator, quint32(fps));
+    QVERIFY(camera.running);
+}
+
+void TestV4l2Device::stalledStream_data()
+{
+    QTest::addColumn<bool>("heals");
+    QTest::newRow("a restart brings it back") << true;
+    QTest::newRow("it stays silent") << false;
+}
+
+// A stream that stops completing transfers, with poll silent, is restarted once after
+// about ten frame periods (at least two seconds); if that brings nothing, the camera is
+// reported lost.
+void TestV4l2Device::stalledStream()
+{
+    QFETCH(bool, heals);
+    DocCamera cam;
+    cam.io.intervals = Rates;
+    CCameraDS camera;
+    QSignalSpy frames(&camera.session(), &DSCameraSession::frame_in);
+    QSignalSpy stopped(&camera, &CCameraDS::cameraStopped);
+    QVERIFY(camera.openCamera(0, 640, 480));
+    const QByteArray frame = encodeJpeg(markedPage(640, 480));
+    cam.io.pushFrame(frame);
+    QTRY_COMPARE_WITH_TIMEOUT(frames.count(), 1, 3000);
+    QElapsedTimer silent;
+    silent.start();
+    cam.io.stall(heals);
+    cam.io.pushFrame(frame);
+    QTRY_COMPARE_WITH_TIMEOUT(cam.io.streamOffs, 1, 4000);
+    QVERIFY(silent.elapsed() >= V4l2Device::MinStallMs - 50);
+    QCOMPARE(cam.io.streamOns, 2);
+    if (heals) {
+        QTRY_COMPARE_WITH_TIMEOUT(frames.count(), 2, 3000);
+        QCOMPARE(stopped.count(), 0);
+        QVERIFY(!camera.deviceLost());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 4000);
+        QVERIFY(camera.deviceLost());
+        QCOMPARE(cam.io.streamOns, 2); // restarted once only
+    }
+}
+
+// The device list, the selection over it and the opens of the candidates take one
+// listing: each node is opened once to be listed, and each candidate once to be probed.
+void TestV4l2Device::oneListingPerSelection()
+{
+    DocCamera cam;
+    cam.addNode(1, "eb1a", "2581");
+    cam.addNode(2, "eb1a", "2581");
+    CCameraDS::setHidRouteProbe([] { return true; });
+    CCameraDS camera;
+    cam.io.opens = 0;
+    const CameraChoice choice = chooseCamera(camera);
+    CCameraDS::setHidRouteProbe(nullptr);
+    QVERIFY(choice.found());
+    QCOMPARE(camera.cameraList.size(), 3);
+    QCOMPARE(cam.io.opens, 3 + 3);
 }
 
 QTEST_GUILESS_MAIN(TestV4l2Device)
