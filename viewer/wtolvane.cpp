@@ -132,6 +132,7 @@ WTolvane::WTolvane()
 
 WTolvane::WTolvane(Warning warning)
     : QWidget(nullptr)
+    , m_warning(std::move(warning))
 {
     setUpForm();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -147,7 +148,7 @@ WTolvane::WTolvane(Warning warning)
     scaleOsd->move(PanelPlacement::centred(availableArea(), scaleOsd->size()));
     connect(view, &PGraphicsView::viewWheelScale, scaleOsd, &QWinScaleOsd::scaleOSDupdate);
 
-    startMainCamera(warning);
+    startMainCamera();
 
     zoomTimer = new QTimer(this);
     zoomTimer->setInterval(100);
@@ -309,13 +310,13 @@ void WTolvane::connectTools()
     connect(tools, &AnnotationTools::eraserSizeChanged, this, &WTolvane::showEraserSize);
 }
 
-void WTolvane::startMainCamera(const Warning &warning)
+void WTolvane::startMainCamera()
 {
     const CameraChoice best = chooseCamera(videoItem->camera);
     if (!best.found()) {
         // Without a camera there is no optical zoom to offer either.
         videoItem->camera.deviceKind = 3;
-        warning(this, QStringLiteral("Error!"), QStringLiteral("Conncet to Device Failed!"));
+        m_warning(this, QStringLiteral("Error!"), QStringLiteral("Conncet to Device Failed!"));
         return;
     }
     m_cameraChosen = true;
@@ -335,7 +336,15 @@ void WTolvane::setCamera(int camindex)
     int w = 0, h = 0;
     camera.resolutionAt(0, w, h);
     camera.closeCamera();
-    videoItem->startCamera(camindex, w, h);
+    if (!videoItem->startCamera(camindex, w, h)) {
+        // Another program holding the camera, or a USB bus without room for it, says so.
+        const QString reason = CCameraDS::failureReason(camera.lastError());
+        if (!reason.isEmpty())
+            m_warning(this, QStringLiteral("Error!"), reason);
+        return;
+    }
+    // Motors and registers go to this camera's own bridge.
+    camera.pairSideChannel();
     showResolution(w, h);
 }
 

@@ -153,7 +153,7 @@ private:
     void placePanels();
     void createScene();
     void connectTools();
-    void startMainCamera(const Warning &warning);
+    void startMainCamera();
     void showPanelsForCamera();
     void showOpticalPanel();
     // The capture size on the resolution button.
@@ -169,6 +169,7 @@ private:
     void showEraserSize(int step);
     QRect screenArea() const;
 
+    Warning m_warning;
     ToolPanel *m_leftPanel = nullptr;
     ToolPanel *m_bottomBar = nullptr;
     ToolPanel *m_topRight = nullptr;

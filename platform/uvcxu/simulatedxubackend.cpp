@@ -28,7 +28,10 @@ QVector<VideoInputInfo> SimulatedXuBackend::devices()
         for (const auto &m : Models) {
             if (name != QLatin1String(m.model))
                 continue;
-            VideoInputInfo info{Prefix + name + QStringLiteral("/video"), m.nodeCount, m.unitId};
+            VideoInputInfo info;
+            info.path = Prefix + name + QStringLiteral("/video");
+            info.nodeCount = m.nodeCount;
+            info.extensionUnitId = m.unitId;
             info.usbDevice = SimulatedBridge::usbDevice(name);
             if (m.unitId >= 0) {
                 info.extensionUnitGuid = SimulatedBridge::ExtensionUnitGuid;

@@ -35,7 +35,10 @@ inline hid::HidInterfaceInfo docCamHid(const QString &path, const QVector<quint8
 inline uvcxu::VideoInputInfo docCamXu(const QString &path, int nodeCount = 4, int unitId = 2,
                                       const QString &usbDevice = QString())
 {
-    uvcxu::VideoInputInfo info{path, nodeCount, unitId};
+    uvcxu::VideoInputInfo info;
+    info.path = path;
+    info.nodeCount = nodeCount;
+    info.extensionUnitId = unitId;
     info.extensionUnitGuid = BridgeMatch::ExtensionUnitGuid;
     info.vendorId = BridgeMatch::VendorId;
     info.productId = BridgeMatch::ProductId;

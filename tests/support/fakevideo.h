@@ -26,6 +26,7 @@ struct FakeCamera
     bool opens = true;
     bool acceptsFormat = true;
     bool starts = true;
+    int startError = EIO;                           // errno of a start that fails
     QSize connected;                                // empty: the size asked for
     QMap<video::Property, video::PropertyRange> props; // properties the device has
 };
@@ -64,6 +65,7 @@ public:
     }
     void stop() override { streaming = false; }
     bool lost() const override { return wasLost; }
+    int lastError() const override { return setup.starts ? 0 : setup.startError; }
     bool propertyRange(video::Property p, video::PropertyRange *r) override
     {
         if (!setup.props.contains(p))

@@ -70,6 +70,7 @@ private slots:
     void opticalPanelForEachKind_data();
     void opticalPanelForEachKind();
     void startsTheLargestSizeFitted();
+    void cameraInUseSaysSo();
     void drawsOnTheLivePicture();
     void eraserSizesCycleWithTheirPictures();
     void moveToolPansInsteadOfDrawing();
@@ -174,6 +175,21 @@ void TestWTolvane::startsTheLargestSizeFitted()
     QCOMPARE(w->graphicsView()->xscale, qMin(screen.width() / 1280.0, screen.height() / 960.0));
     QCOMPARE(w->graphicsView()->geometry(), QRect(QPoint(0, 0), screen));
     QCOMPARE(w->annotationScene()->backgroundItem, static_cast<QGraphicsItem *>(w->liveItem()));
+}
+
+// Listed and probed, but another program takes it before the picture starts.
+void TestWTolvane::cameraInUseSaysSo()
+{
+    HidRouteAnswers route(true);
+    FakeCamera doc = documentCamera();
+    doc.starts = false;
+    doc.startError = EBUSY;
+    Backend backend({doc});
+    auto w = make();
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings[0].title, QString("Error!"));
+    QCOMPARE(warnings[0].text, CCameraDS::failureReason(EBUSY));
+    QVERIFY(!w->liveItem()->camera.isRunning());
 }
 
 void TestWTolvane::drawsOnTheLivePicture()
