@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "repeatedrun.h"
+
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_from_argb.h>
 #include <linux/videodev2.h>
@@ -318,21 +320,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     av_log_set_level(AV_LOG_ERROR);
-    // The machine is shared: unless told otherwise, repeat and compare medians.
-    std::vector<char *> args(argv, argv + argc);
-    bool repetitions = false;
-    for (char *a : args)
-        repetitions |= std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-    char defaultRepetitions[] = "--benchmark_repetitions=5";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    if (!repetitions) {
-        args.push_back(defaultRepetitions);
-        args.push_back(aggregatesOnly);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    runRepeated(argc, argv, reporter);
     return 0;
 }

@@ -17,6 +17,8 @@
 #include "sceneevents.h"
 #include "simulatedpage.h"
 
+#include "repeatedrun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -136,11 +138,9 @@ void annotate(LiveView &live)
     }
 }
 
-void BM_Frame(benchmark::State &state, bool annotated)
+// Only the GUI thread's part of each frame is measured.
+void measureFrames(benchmark::State &state, LiveView &live)
 {
-    LiveView live;
-    if (annotated)
-        annotate(live);
     live.nextFrame();
     for (auto _ : state) {
         state.PauseTiming();
@@ -148,6 +148,14 @@ void BM_Frame(benchmark::State &state, bool annotated)
         state.ResumeTiming();
         live.show();
     }
+}
+
+void BM_Frame(benchmark::State &state, bool annotated)
+{
+    LiveView live;
+    if (annotated)
+        annotate(live);
+    measureFrames(state, live);
 }
 void BM_Frame_Annotated(benchmark::State &state) { BM_Frame(state, true); }
 
@@ -159,13 +167,7 @@ void BM_Frame_AnnotatedUncached(benchmark::State &state)
     annotate(live);
     for (QGraphicsItem *item : live.scene->items())
         item->setCacheMode(QGraphicsItem::NoCache);
-    live.nextFrame();
-    for (auto _ : state) {
-        state.PauseTiming();
-        live.convert();
-        state.ResumeTiming();
-        live.show();
-    }
+    measureFrames(state, live);
 }
 BENCHMARK(BM_Frame_AnnotatedUncached)->Unit(benchmark::kMillisecond);
 void BM_Frame_Bare(benchmark::State &state) { BM_Frame(state, false); }
@@ -245,20 +247,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<char *> args(argv, argv + argc);
-    bool repetitions = false;
-    for (char *a : args)
-        repetitions |= std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-    char defaultRepetitions[] = "--benchmark_repetitions=5";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    if (!repetitions) {
-        args.push_back(defaultRepetitions);
-        args.push_back(aggregatesOnly);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    runRepeated(argc, argv, reporter);
     return 0;
 }
