@@ -1,8 +1,8 @@
 #include "draw_widget.h"
 
-#include "annotationtools.h"
-#include "paintwidget.h"
-#include "toolicons.h"
+#include "annotation/annotationtools.h"
+#include "annotation/paintwidget.h"
+#include "annotation/toolicons.h"
 
 #include <QGraphicsView>
 #include <QVariant>

@@ -3,7 +3,7 @@
 #include "comparedialogs.h"
 #include "comparisonsaver.h"
 #include "draw_widget.h"
-#include "launcher/messages.h"
+#include "shared/messages.h"
 #include "panefolder.h"
 #include "pgraphicsview.h"
 #include "picturesetmessage.h"

@@ -1,6 +1,6 @@
 #include "hidroute.h"
 
-#include "ccamerads.h"
+#include "capture/ccamerads.h"
 #include "devicechannel.h"
 #include "motorcommand.h"
 

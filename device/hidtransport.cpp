@@ -1,6 +1,6 @@
 #include "hidtransport.h"
 
-#include "hidbackend.h"
+#include "platform/hid/hidbackend.h"
 #include "hidreports.h"
 
 #include <QDebug>

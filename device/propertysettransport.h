@@ -2,7 +2,7 @@
 
 #include "channeltransport.h"
 
-#include "ksbackend.h"
+#include "platform/ks/ksbackend.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "xutransport.h"
 
-#include "xubackend.h"
+#include "platform/uvcxu/xubackend.h"
 #include "xucontrols.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "tessle.h"
 
-#include "cameraselection.h"
+#include "capture/cameraselection.h"
 #include "fastcapturegeometry.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
+#include "capture/opencvvideoitem.h"
+#include "annotation/paintwidget.h"
 #include "pgraphicsview.h"
 
 #include <QGuiApplication>

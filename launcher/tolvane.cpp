@@ -1,7 +1,7 @@
 #include "tolvane.h"
 
-#include "automationobject.h"
-#include "messages.h"
+#include "platform/automation/automationobject.h"
+#include "shared/messages.h"
 #include "qbutton.h"
 #include "toolprocesses.h"
 #include "userwarning.h"

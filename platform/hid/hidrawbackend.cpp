@@ -2,7 +2,7 @@
 
 #include "hiddescriptorparser.h"
 #include "hidrawdevice.h"
-#include "sysfsnodes.h"
+#include "sysfs/sysfsnodes.h"
 
 #include <QFile>
 

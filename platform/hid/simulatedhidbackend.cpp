@@ -1,7 +1,7 @@
 #include "simulatedhidbackend.h"
 
 #include "simulatedhiddevice.h"
-#include "simulatedselection.h"
+#include "simulation/simulatedselection.h"
 
 namespace hid {
 

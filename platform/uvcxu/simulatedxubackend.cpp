@@ -1,7 +1,7 @@
 #include "simulatedxubackend.h"
 
 #include "simulatedextensionunit.h"
-#include "simulatedselection.h"
+#include "simulation/simulatedselection.h"
 
 namespace uvcxu {
 

@@ -2,7 +2,7 @@
 
 #include "uvcdescriptorparser.h"
 #include "uvcextensionunit.h"
-#include "sysfsnodes.h"
+#include "sysfs/sysfsnodes.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "v4l2backend.h"
 
-#include "sysfsnodes.h"
+#include "sysfs/sysfsnodes.h"
 #include "v4l2device.h"
 #include "v4l2io.h"
 

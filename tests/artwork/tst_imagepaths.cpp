@@ -1,6 +1,6 @@
 // Every picture the code loads must exist in the run folder: a missing file only shows
 // as a button without an icon, so nothing else would notice.
-#include "artworktable.h"
+#include "artwork/artworktable.h"
 #include "imagepathscanner.h"
 
 #include <QDir>

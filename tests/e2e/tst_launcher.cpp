@@ -2,7 +2,7 @@
 // folder; an activate message starts ./twinora as its child, a second one reaches the
 // comparison program through the launcher, and the "Exit" button ends both.
 
-#include "messages.h"
+#include "shared/messages.h"
 #include "standins.h"
 #include "xsession.h"
 

@@ -1,5 +1,5 @@
-#include "inputsynthesizer.h"
-#include "pastefallback.h"
+#include "platform/input/inputsynthesizer.h"
+#include "fastcapture/pastefallback.h"
 #include "recordinginput.h"
 
 #include <QGuiApplication>

@@ -2,15 +2,15 @@
 // the stand-in vendor library and without it), the warning, the window's size, place and
 // flags, and a drag of a simulated document camera's live frame.
 
-#include "deviceregistry.h"
+#include "platform/video/deviceregistry.h"
 #include "fakevideo.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
-#include "pgraphicsview.h"
+#include "capture/opencvvideoitem.h"
+#include "annotation/paintwidget.h"
+#include "fastcapture/pgraphicsview.h"
 #include "recordinginput.h"
-#include "simulatedbackend.h"
-#include "sphcambinding.h"
-#include "tessle.h"
+#include "platform/video/simulatedbackend.h"
+#include "capture/sphcambinding.h"
+#include "fastcapture/tessle.h"
 
 #include <QDrag>
 #include <QGuiApplication>

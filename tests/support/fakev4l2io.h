@@ -5,7 +5,7 @@
 // exposure and focus while their automatic mode is on; S_FMT is busy while buffers
 // exist), and a stream the test feeds frame by frame from its own thread.
 
-#include "v4l2io.h"
+#include "platform/video/v4l2io.h"
 
 #include <QByteArray>
 #include <QMap>

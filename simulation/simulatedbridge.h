@@ -38,6 +38,8 @@ public:
     void setUnplugged(bool unplugged);
     bool unplugged() const;
     BridgeMotors &motors() { return m_motors; }
+    // The camera this bridge sits in; the simulated document camera attaches itself.
+    void attachCamera(BridgeCamera *camera) { m_motors.attach(camera); }
     // Power-on state; for tests.
     void reset();
 
