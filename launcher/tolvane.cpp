@@ -49,14 +49,14 @@ const FinishedSlot finishedSlots[Tolvane::ToolCount] = {
     &Tolvane::pagelens_finished_trigged,
 };
 
-struct ButtonSpec {
+struct ButtonEntry {
     const char *toolTip;
     QRect geometry;
     void (Tolvane::*slot)(); // null: the window's close()
 };
 
 // The six outer buttons lie on a ring around "Exit".
-const ButtonSpec buttonTable[7] = {
+const ButtonEntry buttonTable[7] = {
     {"File Management", {56, 0, 48, 48}, &Tolvane::pagelens},
     {"Document Camera", {5, 32, 48, 48}, &Tolvane::openWTolvane},
     {"Open PPT", {5, 80, 48, 48}, &Tolvane::openPPT},
@@ -116,7 +116,7 @@ void Tolvane::loadPictures()
 void Tolvane::createButtons()
 {
     for (int i = 0; i < 7; ++i) {
-        const ButtonSpec &entry = buttonTable[i];
+        const ButtonEntry &entry = buttonTable[i];
         auto *button = new QButton(this);
         button->setGeometry(entry.geometry);
         button->hoverPixmap = shine;

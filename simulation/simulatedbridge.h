@@ -13,6 +13,11 @@
 //
 // One per process (there is one simulated document camera, reachable two ways), guarded
 // by its own mutex: any thread may call.
+//
+// Its register numbers, the module's address, the motor codes and the valid register
+// lengths are written out here again on purpose, not taken from device/: the simulated
+// chip is an independent check of the transports, so a wrong number on either side shows
+// as a failing test instead of agreeing with itself.
 class SimulatedBridge
 {
 public:
