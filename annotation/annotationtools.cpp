@@ -212,8 +212,7 @@ void AnnotationTools::showShapeIcon(Shape::Code code, bool selected)
 {
     if (!ToolIcons::hasShapeIcon(code) || !shapeToolActive())
         return;
-    const int pen = (m_currentTool == 2 || m_currentTool == 3) ? m_currentTool : 1;
-    emit penShapeIcon(pen, code, selected);
+    emit penShapeIcon(m_currentTool, code, selected); // pen 1, 2 or 3 here
 }
 
 void AnnotationTools::loadPresets()

@@ -31,9 +31,9 @@ QString toolPath(const char *name)
 
 // Programs by path relative to the working folder. The viewer, the fast-capture window
 // and the file manager exclude each other.
-QVector<ToolProcesses::Tool> toolTable()
+QVector<ToolProcesses::ToolEntry> toolTable()
 {
-    QVector<ToolProcesses::Tool> t(Tolvane::ToolCount);
+    QVector<ToolProcesses::ToolEntry> t(Tolvane::ToolCount);
     t[Tolvane::Viewer] = {toolPath("WTolvane"), {Tolvane::Capture, Tolvane::File}};
     t[Tolvane::Record] = {toolPath("Recwell"), {}};
     t[Tolvane::Compare] = {toolPath("twinora"), {}};
@@ -41,13 +41,6 @@ QVector<ToolProcesses::Tool> toolTable()
     t[Tolvane::File] = {toolPath("pagelens"), {Tolvane::Viewer, Tolvane::Capture}};
     return t;
 }
-
-using FinishedSlot = void (Tolvane::*)(int, QProcess::ExitStatus);
-const FinishedSlot finishedSlots[Tolvane::ToolCount] = {
-    &Tolvane::wtolvanepoc_finished_trigged, &Tolvane::recordpoc_finished_trigged,
-    &Tolvane::comparepoc_finished_trigged,  &Tolvane::tessleic_finished_trigged,
-    &Tolvane::pagelens_finished_trigged,
-};
 
 struct ButtonEntry {
     const char *toolTip;
@@ -82,7 +75,6 @@ Tolvane::Tolvane(QWidget *parent) : QWidget(parent)
     placeInCorner();
 
     tools = new ToolProcesses(toolTable(), this);
-    connect(tools, &ToolProcesses::finished, this, &Tolvane::toolFinished);
     connect(tools, &ToolProcesses::failedToStart, this, &Tolvane::toolFailedToStart);
     bindSockets();
 }
@@ -99,7 +91,6 @@ void Tolvane::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TolvaneClass"));
     resize(600, 400);
-    setWindowTitle(QCoreApplication::translate("TolvaneClass", "Tolvane"));
     setWindowTitle(QStringLiteral("Tolvane widget"));
 }
 
@@ -177,15 +168,12 @@ void Tolvane::comparepoc_finished_trigged(int, QProcess::ExitStatus) { forgetFin
 void Tolvane::tessleic_finished_trigged(int, QProcess::ExitStatus) { forgetFinished(Capture); }
 void Tolvane::pagelens_finished_trigged(int, QProcess::ExitStatus) { forgetFinished(File); }
 
+// ToolProcesses forgets a child that ended by itself; these slots stay for callers that
+// report a finish themselves.
 void Tolvane::forgetFinished(Tool tool)
 {
     if (tools->process(tool))
         tools->stop(tool); // it has ended already: nothing is killed
-}
-
-void Tolvane::toolFinished(int tool, int exitCode, QProcess::ExitStatus status)
-{
-    (this->*finishedSlots[tool])(exitCode, status);
 }
 
 void Tolvane::toolFailedToStart(int, const QString &program, const QString &reason)

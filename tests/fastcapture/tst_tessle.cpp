@@ -65,6 +65,8 @@ private slots:
     void windowFromCaptureSize_data();
     void windowFromCaptureSize();
     void noCamera();
+    void chosenCameraThatDoesNotRunWarns_data();
+    void chosenCameraThatDoesNotRunWarns();
     void cameraListWithAndWithoutLibrary_data();
     void cameraListWithAndWithoutLibrary();
     void dragsTheLiveDocumentFrame();
@@ -162,6 +164,33 @@ void TestTessle::noCamera()
     QMouseEvent move(QEvent::MouseMove, QPointF(120, 120), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QVERIFY(!dragged);
+}
+
+// The document camera is listed and chosen, but does not run at its first capability:
+// the window says so instead of staying black without a word.
+void TestTessle::chosenCameraThatDoesNotRunWarns_data()
+{
+    QTest::addColumn<bool>("acceptsFormat");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("size refused") << false << true;
+    QTest::newRow("stream does not start") << true << false;
+}
+
+void TestTessle::chosenCameraThatDoesNotRunWarns()
+{
+    QFETCH(bool, acceptsFormat);
+    QFETCH(bool, starts);
+    FakeCamera doc;
+    doc.name = "Doc";
+    doc.path = DocCamPath;
+    doc.caps = capsOf({{2592, 1944}, {640, 480}});
+    doc.acceptsFormat = acceptsFormat;
+    doc.starts = starts;
+    Backend backend({doc});
+    auto w = make();
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings[0].title, QString("Error!"));
+    QCOMPARE(warnings[0].text, QString("Open Device Error!"));
 }
 
 // With the vendor library the window runs the camera it names (here the webcam, which it
