@@ -1,3 +1,12 @@
+# tolvane_add_program(<name> <sources> LIBS <targets>)
+# One of the suite's programs: built into the run folder, and part of `programs`.
+function(tolvane_add_program name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${P_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  add_dependencies(programs ${name})
+endfunction()
+
 # tolvane_export(<target> [HEADERS <files>])
 # Whoever links <target> includes its headers by their path from the project root
 # ("annotation/paintwidget.h", "platform/video/videotypes.h") and sees no other folder of
