@@ -44,6 +44,16 @@ struct Simulated
     video::SimulatedBackend backend;
 };
 
+// The document camera, by its USB ids, whose first capability is `first`.
+FakeCamera documentCamera(QSize first)
+{
+    FakeCamera doc;
+    doc.name = "Doc";
+    doc.path = DocCamPath;
+    doc.caps = capsOf({first, {640, 480}});
+    return doc;
+}
+
 QRect available()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
@@ -99,11 +109,7 @@ void TestTessle::windowFromCaptureSize()
 {
     QFETCH(QSize, first);
     QFETCH(QSize, window);
-    FakeCamera doc;
-    doc.name = "Doc";
-    doc.path = DocCamPath;
-    doc.caps = capsOf({first, {640, 480}});
-    Backend backend({doc});
+    Backend backend({documentCamera(first)});
     auto w = make();
     QVERIFY(warnings.isEmpty());
     // Probed at 640 x 480, then run at the first capability's size.
@@ -180,10 +186,7 @@ void TestTessle::chosenCameraThatDoesNotRunWarns()
 {
     QFETCH(bool, acceptsFormat);
     QFETCH(bool, starts);
-    FakeCamera doc;
-    doc.name = "Doc";
-    doc.path = DocCamPath;
-    doc.caps = capsOf({{2592, 1944}, {640, 480}});
+    FakeCamera doc = documentCamera({2592, 1944});
     doc.acceptsFormat = acceptsFormat;
     doc.starts = starts;
     Backend backend({doc});
