@@ -8,6 +8,8 @@
 #include "qwinsetshape.h"
 #include "toolicons.h"
 
+#include "shared/settingsstore.h"
+
 #include <QColorDialog>
 #include <QGraphicsView>
 #include <QPainter>
@@ -15,8 +17,8 @@
 namespace {
 const char *applicationOf(PaintWidget::Variant variant)
 {
-    return variant == PaintWidget::Viewer ? PenPresets::ViewerApplication
-                                          : PenPresets::ComparisonApplication;
+    return variant == PaintWidget::Viewer ? SettingsStore::ViewerApplication
+                                          : SettingsStore::ComparisonApplication;
 }
 
 // The eraser radius of each size step; repeated eraser clicks in the viewer cycle them.
@@ -34,7 +36,7 @@ AnnotationTools::AnnotationTools(PaintWidget *scene, QGraphicsView *view, QObjec
     , askColour(askColourDialog)
     , m_scene(scene)
     , m_view(view)
-    , m_presets(QString::fromLatin1(PenPresets::Organisation),
+    , m_presets(QString::fromLatin1(SettingsStore::Organisation),
                 QString::fromLatin1(applicationOf(scene->variant())))
     , m_width(new QWinPenWidth)
     , m_style(new QWinPenStyle)
@@ -210,8 +212,7 @@ void AnnotationTools::showShapeIcon(Shape::Code code, bool selected)
 {
     if (!ToolIcons::hasShapeIcon(code) || !shapeToolActive())
         return;
-    const int pen = (m_currentTool == 2 || m_currentTool == 3) ? m_currentTool : 1;
-    emit penShapeIcon(pen, code, selected);
+    emit penShapeIcon(m_currentTool, code, selected); // pen 1, 2 or 3 here
 }
 
 void AnnotationTools::loadPresets()

@@ -5,6 +5,7 @@
 #include "eclipse.h"
 #include "fluospathline.h"
 #include "line.h"
+#include "penchoices.h"
 #include "pathline.h"
 #include "pixmap.h"
 #include "rect.h"
@@ -23,15 +24,13 @@ const int PixmapCacheKb = 64 * 1024;
 // Pen commands of the width and style pickers.
 bool penCommand(int w, QPen *pen)
 {
-    static const int widths[] = {1, 3, 5, 10, 20, 30};
-    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
-                                          Qt::DashDotLine, Qt::DashDotDotLine};
-    if (w >= 0 && w <= 5) {
-        pen->setWidth(widths[w]);
+    if (w >= 0 && w < PenChoices::WidthCount) {
+        pen->setWidth(PenChoices::Widths[w]);
         return true;
     }
-    if (w >= 10 && w <= 14) {
-        pen->setStyle(styles[w - 10]);
+    const int style = w - PenChoices::FirstStyleCommand;
+    if (style >= 0 && style < PenChoices::StyleCount) {
+        pen->setStyle(PenChoices::Styles[style]);
         return true;
     }
     return false;

@@ -4,9 +4,6 @@
 
 #include <QSettings>
 
-const char *const PenPresets::Organisation = "kelbrin-tech";
-const char *const PenPresets::ComparisonApplication = "work_twinora";
-const char *const PenPresets::ViewerApplication = "worksetting";
 
 namespace {
 QString key(int pen, const char *what)

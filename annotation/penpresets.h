@@ -12,10 +12,6 @@ class PaintWidget;
 class PenPresets
 {
 public:
-    static const char *const Organisation;          // "kelbrin-tech"
-    static const char *const ComparisonApplication; // "work_twinora"
-    static const char *const ViewerApplication;     // "worksetting"
-
     PenPresets(const QString &organisation, const QString &application);
 
     // Applies the stored pens to the scene's presets. Returns the pens (1 … 3) whose

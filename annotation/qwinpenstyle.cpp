@@ -1,5 +1,6 @@
 #include "qwinpenstyle.h"
 
+#include "penchoices.h"
 #include "pickerbuttons.h"
 
 #include <QCursor>
@@ -7,8 +8,6 @@
 #include <QRadioButton>
 
 namespace {
-const Qt::PenStyle Styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                               Qt::DashDotDotLine};
 using Slot = void (QWinPenStyle::*)();
 const Slot Slots[] = {&QWinPenStyle::ratiobutton_clicked, &QWinPenStyle::ratiobutton2_clicked,
                       &QWinPenStyle::ratiobutton3_clicked, &QWinPenStyle::ratiobutton4_clicked,
@@ -46,7 +45,7 @@ void QWinPenStyle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     for (int i = 0; i < Count; ++i) {
-        painter.setPen(QPen(Qt::black, 3, Styles[i], Qt::FlatCap, Qt::RoundJoin));
+        painter.setPen(QPen(Qt::black, 3, PenChoices::Styles[i], Qt::FlatCap, Qt::RoundJoin));
         painter.drawLine(50, 15 + 30 * i, 160, 15 + 30 * i);
     }
 }

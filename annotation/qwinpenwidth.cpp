@@ -1,5 +1,6 @@
 #include "qwinpenwidth.h"
 
+#include "penchoices.h"
 #include "pickerbuttons.h"
 
 #include <QCursor>
@@ -7,7 +8,6 @@
 #include <QRadioButton>
 
 namespace {
-const int Widths[] = {1, 3, 5, 10, 20, 30};
 const char *const Texts[] = {"1", "3", "5", "10", "20", "30"};
 using Slot = void (QWinPenWidth::*)();
 const Slot Slots[] = {&QWinPenWidth::ratiobutton_clicked,  &QWinPenWidth::ratiobutton2_clicked,
@@ -34,7 +34,7 @@ void QWinPenWidth::selectWidth(int width)
 {
     int index = -1;
     for (int i = 0; i < Count; ++i)
-        if (Widths[i] == width)
+        if (PenChoices::Widths[i] == width)
             index = i;
     PickerButtons::checkOnly(m_buttons, index);
 }
@@ -51,7 +51,8 @@ void QWinPenWidth::paintEvent(QPaintEvent *)
     // Each sample line sits beside the button of its width.
     QPainter painter(this);
     for (int i = 0; i < Count; ++i) {
-        painter.setPen(QPen(Qt::black, Widths[i], Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        const int width = PenChoices::Widths[i];
+        painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
         painter.drawLine(50, 15 + 30 * i, 160, 15 + 30 * i);
     }
 }

@@ -8,11 +8,11 @@
 //  - double size against normal size.
 // At the end each figure is printed beside its baseline as a ratio.
 
-#include "dscamerasession.h"
-#include "framedecoder.h"
-#include "opencvvideoitem.h"
-#include "simulatedpage.h"
-#include "videotypes.h"
+#include "capture/dscamerasession.h"
+#include "platform/video/framedecoder.h"
+#include "capture/opencvvideoitem.h"
+#include "platform/video/simulatedpage.h"
+#include "platform/video/videotypes.h"
 
 #include <QApplication>
 #include <QImage>

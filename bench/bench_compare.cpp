@@ -6,9 +6,9 @@
 //    rendered, beside decoding that file alone; and the first listing of that folder,
 //    which Next pays once and then keeps.
 
-#include "comparedialogs.h"
-#include "pgraphicsview.h"
-#include "twinora.h"
+#include "compare/comparedialogs.h"
+#include "compare/pgraphicsview.h"
+#include "compare/twinora.h"
 
 #include <benchmark/benchmark.h>
 

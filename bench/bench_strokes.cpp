@@ -3,8 +3,8 @@
 // The stock path item (same path operations, Qt's own bounding rectangle) is the
 // baseline.
 
-#include "fluospathline.h"
-#include "pathline.h"
+#include "annotation/fluospathline.h"
+#include "annotation/pathline.h"
 #include "sceneevents.h"
 
 #include <benchmark/benchmark.h>

@@ -11,11 +11,11 @@
 //    (goal: at most 2).
 
 #include "fakevideo.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
-#include "pgraphicsview.h"
+#include "capture/opencvvideoitem.h"
+#include "annotation/paintwidget.h"
+#include "viewer/pgraphicsview.h"
 #include "sceneevents.h"
-#include "simulatedpage.h"
+#include "platform/video/simulatedpage.h"
 
 #include "repeatedrun.h"
 

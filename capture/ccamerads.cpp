@@ -1,6 +1,6 @@
 #include "ccamerads.h"
 
-#include "deviceregistry.h"
+#include "platform/video/deviceregistry.h"
 
 #include <QMutex>
 

@@ -3,7 +3,7 @@
 #include "capturevariant.h"
 #include "csamplegrabbercb.h"
 #include "sphcambinding.h"
-#include "videotypes.h"
+#include "platform/video/videotypes.h"
 
 #include <QObject>
 #include <QSize>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comresult.h"
+#include "shared/comresult.h"
 #include "dscamerasession.h"
 
 #include <QUuid>

@@ -1,7 +1,7 @@
 #include "dscamerasession.h"
 
 #include "sessionlocker.h"
-#include "videotypes.h"
+#include "platform/video/videotypes.h"
 
 #include <libyuv/convert_argb.h>
 

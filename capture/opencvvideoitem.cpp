@@ -1,6 +1,6 @@
 #include "opencvvideoitem.h"
 
-#include "paintwidget.h"
+#include "annotation/paintwidget.h"
 
 #include <QPainter>
 

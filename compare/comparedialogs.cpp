@@ -1,6 +1,6 @@
 #include "comparedialogs.h"
 
-#include "desktopopener.h"
+#include "platform/desktop/desktopopener.h"
 
 #include <QFileDialog>
 

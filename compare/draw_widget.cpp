@@ -1,15 +1,15 @@
 #include "draw_widget.h"
 
-#include "annotationtools.h"
-#include "paintwidget.h"
-#include "toolicons.h"
+#include "annotation/annotationtools.h"
+#include "annotation/paintwidget.h"
+#include "annotation/toolicons.h"
 
 #include <QGraphicsView>
 #include <QVariant>
 #include <QPushButton>
 
 namespace {
-struct ButtonSpec
+struct ButtonEntry
 {
     int offset; // from the column top
     const char *toolTip;
@@ -18,7 +18,7 @@ struct ButtonSpec
 };
 
 // The column spans 512 pixels; the slot at 32 stays empty.
-const ButtonSpec Buttons[draw_widget::ButtonCount] = {
+const ButtonEntry Buttons[draw_widget::ButtonCount] = {
     {0, "Desktop/Note", "./images/Desktop.png", &draw_widget::desktop_canvas},
     {64, "Pen1", "./images/PenLine_Normal.png", &draw_widget::drawpen1},
     {96, "Pen2", "./images/PenArrow_Normal.png", &draw_widget::drawpen2},

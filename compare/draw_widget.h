@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shape.h"
+#include "annotation/shape.h"
 
 #include <QWidget>
 #include <memory>

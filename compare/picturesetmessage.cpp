@@ -1,6 +1,6 @@
 #include "picturesetmessage.h"
 
-#include "launcher/messages.h"
+#include "shared/messages.h"
 
 #include <QFileInfo>
 

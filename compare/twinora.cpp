@@ -3,7 +3,8 @@
 #include "comparedialogs.h"
 #include "comparisonsaver.h"
 #include "draw_widget.h"
-#include "launcher/messages.h"
+#include "shared/messages.h"
+#include "shared/settingsstore.h"
 #include "panefolder.h"
 #include "pgraphicsview.h"
 #include "picturesetmessage.h"
@@ -195,10 +196,10 @@ void twinora::createPanes()
 
 void twinora::setUpFolders()
 {
+    const QSettings viewerSettings(QLatin1String(SettingsStore::Organisation),
+                                   QLatin1String(SettingsStore::ViewerApplication));
     const QString imagedir =
-        QSettings(QStringLiteral("kelbrin-tech"), QStringLiteral("worksetting"))
-            .value(QStringLiteral("imagedir"), QString())
-            .toString();
+        viewerSettings.value(QLatin1String(SettingsStore::ImageDirKey), QString()).toString();
     for (int k = 0; k < PaneCount; ++k) {
         paneFolder[k] = PaneFolder::make(imagedir);
         paneIndex[k] = -1;

@@ -14,6 +14,9 @@ public:
     // The channel's transport numbers.
     enum Kind { None = 0, ExtensionUnitKind = 1, HidKind = 2, PropertySetAKind = 3, PropertySetBKind = 4 };
 
+    // The chip id register: a transport that reads it reaches a bridge chip.
+    static constexpr quint8 ChipIdRegister = 0x0A;
+
     virtual ~ChannelTransport() = default;
     virtual Kind kind() const = 0;
     // The USB device the transport's node belongs to; empty when unknown.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "channeltransport.h"
-#include "comresult.h"
+#include "shared/comresult.h"
 
 #include <QString>
 

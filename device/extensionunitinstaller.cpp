@@ -1,6 +1,6 @@
 #include "extensionunitinstaller.h"
 
-#include "systemseam.h"
+#include "platform/system/systemseam.h"
 
 namespace {
 const int FullElevation = 2;

@@ -1,12 +1,12 @@
 #include "hidroute.h"
 
-#include "ccamerads.h"
+#include "cameramodule.h"
+
+#include "capture/ccamerads.h"
 #include "devicechannel.h"
 #include "motorcommand.h"
 
 namespace {
-const quint16 ModuleAddress = 0xBA;
-const quint8 VersionRegisters[] = {0xFE, 0xFF, 0x11, 0xF0, 0xF1, 0xF2};
 
 MotorCommand::Code codeOf(CCameraDS::MotorOperation operation)
 {
@@ -30,9 +30,9 @@ bool HidRoute::probe()
         return false;
     configureI2c(2, 1);
     HRESULT last = E_FAIL;
-    for (const quint8 reg : VersionRegisters) {
+    for (const quint8 reg : CameraModule::VersionRegisters) {
         quint8 value = 0;
-        last = i2cRead(ModuleAddress, 1, &reg, 1, &value);
+        last = i2cRead(CameraModule::Address, 1, &reg, 1, &value);
     }
     return last == S_OK;
 }

@@ -7,8 +7,8 @@ class HidRoute
 {
 public:
     // Opens the channel, sets the I2C mode and reads the camera module's version
-    // registers (0xFE, 0xFF, 0x11, 0xF0, 0xF1, 0xF2 at 0xBA, one byte each, values
-    // unused). True when the channel opened and the last read (0xF2) succeeded.
+    // registers (CameraModule, values unused). True when the channel opened and the last
+    // read (0xF2) succeeded.
     static bool probe();
     // Makes CCameraDS use this probe for its device list, the channel's motor commands
     // for a kind-2 camera, and the channel's pairing with the camera on screen. The

@@ -1,7 +1,7 @@
 #include "hidtransport.h"
 
 #include "bridgematch.h"
-#include "hidbackend.h"
+#include "platform/hid/hidbackend.h"
 #include "hidreports.h"
 
 #include <QDebug>
@@ -20,6 +20,9 @@ std::unique_ptr<HidTransport> HidTransport::discover(hid::HidBackend &backend, c
     if (!backend.interfaces(&interfaces))
         return nullptr; // one unreadable interface fails the whole walk
     for (const hid::HidInterfaceInfo &info : interfaces) {
+        // The channel's documented debugger output: the feature value count once for each
+        // of the two passes that filled the capabilities where the channel came from.
+        // Both lines stay, so a log reads as it always has.
         const int values = info.featureReportIds.size();
         qDebug("FillDeviceInfo numValues step1: %d", values);
         qDebug("FillDeviceInfo numValues step2: %d", values);

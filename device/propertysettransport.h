@@ -2,7 +2,7 @@
 
 #include "channeltransport.h"
 
-#include "ksbackend.h"
+#include "platform/ks/ksbackend.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ protected:
     // One call; false unless it succeeded and the buffer kept its size.
     bool call(QByteArray *buffer);
 
-    // The first filter of the category whose transport reads chip register 0x0A.
+    // The first filter of the category whose transport reads the chip id register.
     template<typename Transport>
     static std::unique_ptr<Transport> discoverIn(ks::KsBackend &backend, ks::KsBackend::Category category);
 
@@ -38,7 +38,7 @@ std::unique_ptr<Transport> PropertySetTransport::discoverIn(ks::KsBackend &backe
             continue;
         auto transport = std::make_unique<Transport>(std::move(control));
         RegisterCommand probe;
-        probe.reg = 0x0A;
+        probe.reg = ChipIdRegister;
         probe.length = 1;
         if (transport->readRegister(&probe))
             return transport;

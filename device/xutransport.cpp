@@ -1,7 +1,7 @@
 #include "xutransport.h"
 
 #include "bridgematch.h"
-#include "xubackend.h"
+#include "platform/uvcxu/xubackend.h"
 #include "xucontrols.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "pastefallback.h"
 
-#include "inputsynthesizer.h"
+#include "platform/input/inputsynthesizer.h"
 
 #include <QThread>
 

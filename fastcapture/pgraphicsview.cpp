@@ -1,7 +1,7 @@
 #include "pgraphicsview.h"
 
-#include "inputsynthesizer.h"
-#include "opencvvideoitem.h"
+#include "platform/input/inputsynthesizer.h"
+#include "capture/opencvvideoitem.h"
 #include "pastefallback.h"
 
 #include <QApplication>

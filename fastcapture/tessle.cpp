@@ -1,9 +1,9 @@
 #include "tessle.h"
 
-#include "cameraselection.h"
+#include "capture/cameraselection.h"
 #include "fastcapturegeometry.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
+#include "annotation/paintwidget.h"
+#include "capture/opencvvideoitem.h"
 #include "pastefallback.h"
 #include "pgraphicsview.h"
 
@@ -36,7 +36,6 @@ tessle::tessle(Warning warning)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("tessleClass"));
     resize(600, 400);
-    setWindowTitle(QStringLiteral("tessle"));
     setWindowFlags(Flags);
 
     videoItem = new OpenCVVideoItem(CaptureVariant::FastCapture);
@@ -77,10 +76,15 @@ void tessle::startCamera(const Warning &warning)
         warning(this, QStringLiteral("Error!"), QStringLiteral("Find Device Error!"));
         return;
     }
-    videoItem->startCamera(best.index, ProbeWidth, ProbeHeight);
-    int w = 0, h = 0;
-    videoItem->camera.resolutionAt(0, w, h);
-    videoItem->camera.setResolution(w, h);
+    bool running = videoItem->startCamera(best.index, ProbeWidth, ProbeHeight);
+    if (running) {
+        int w = 0, h = 0;
+        videoItem->camera.resolutionAt(0, w, h);
+        running = videoItem->camera.setResolution(w, h);
+    }
+    // A chosen camera that does not run would leave the window black without a word.
+    if (!running)
+        warning(this, QStringLiteral("Error!"), QStringLiteral("Open Device Error!"));
 }
 
 void tessle::applyGeometry()

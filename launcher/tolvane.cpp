@@ -1,7 +1,7 @@
 #include "tolvane.h"
 
-#include "automationobject.h"
-#include "messages.h"
+#include "platform/automation/automationobject.h"
+#include "shared/messages.h"
 #include "qbutton.h"
 #include "toolprocesses.h"
 #include "userwarning.h"
@@ -31,9 +31,9 @@ QString toolPath(const char *name)
 
 // Programs by path relative to the working folder. The viewer, the fast-capture window
 // and the file manager exclude each other.
-QVector<ToolProcesses::Tool> toolTable()
+QVector<ToolProcesses::ToolEntry> toolTable()
 {
-    QVector<ToolProcesses::Tool> t(Tolvane::ToolCount);
+    QVector<ToolProcesses::ToolEntry> t(Tolvane::ToolCount);
     t[Tolvane::Viewer] = {toolPath("WTolvane"), {Tolvane::Capture, Tolvane::File}};
     t[Tolvane::Record] = {toolPath("Recwell"), {}};
     t[Tolvane::Compare] = {toolPath("twinora"), {}};
@@ -42,21 +42,14 @@ QVector<ToolProcesses::Tool> toolTable()
     return t;
 }
 
-using FinishedSlot = void (Tolvane::*)(int, QProcess::ExitStatus);
-const FinishedSlot finishedSlots[Tolvane::ToolCount] = {
-    &Tolvane::wtolvanepoc_finished_trigged, &Tolvane::recordpoc_finished_trigged,
-    &Tolvane::comparepoc_finished_trigged,  &Tolvane::tessleic_finished_trigged,
-    &Tolvane::pagelens_finished_trigged,
-};
-
-struct ButtonSpec {
+struct ButtonEntry {
     const char *toolTip;
     QRect geometry;
     void (Tolvane::*slot)(); // null: the window's close()
 };
 
 // The six outer buttons lie on a ring around "Exit".
-const ButtonSpec buttonTable[7] = {
+const ButtonEntry buttonTable[7] = {
     {"File Management", {56, 0, 48, 48}, &Tolvane::pagelens},
     {"Document Camera", {5, 32, 48, 48}, &Tolvane::openWTolvane},
     {"Open PPT", {5, 80, 48, 48}, &Tolvane::openPPT},
@@ -82,7 +75,6 @@ Tolvane::Tolvane(QWidget *parent) : QWidget(parent)
     placeInCorner();
 
     tools = new ToolProcesses(toolTable(), this);
-    connect(tools, &ToolProcesses::finished, this, &Tolvane::toolFinished);
     connect(tools, &ToolProcesses::failedToStart, this, &Tolvane::toolFailedToStart);
     bindSockets();
 }
@@ -99,7 +91,6 @@ void Tolvane::setupForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("TolvaneClass"));
     resize(600, 400);
-    setWindowTitle(QCoreApplication::translate("TolvaneClass", "Tolvane"));
     setWindowTitle(QStringLiteral("Tolvane widget"));
 }
 
@@ -116,7 +107,7 @@ void Tolvane::loadPictures()
 void Tolvane::createButtons()
 {
     for (int i = 0; i < 7; ++i) {
-        const ButtonSpec &entry = buttonTable[i];
+        const ButtonEntry &entry = buttonTable[i];
         auto *button = new QButton(this);
         button->setGeometry(entry.geometry);
         button->hoverPixmap = shine;
@@ -177,15 +168,12 @@ void Tolvane::comparepoc_finished_trigged(int, QProcess::ExitStatus) { forgetFin
 void Tolvane::tessleic_finished_trigged(int, QProcess::ExitStatus) { forgetFinished(Capture); }
 void Tolvane::pagelens_finished_trigged(int, QProcess::ExitStatus) { forgetFinished(File); }
 
+// ToolProcesses forgets a child that ended by itself; these slots stay for callers that
+// report a finish themselves.
 void Tolvane::forgetFinished(Tool tool)
 {
     if (tools->process(tool))
         tools->stop(tool); // it has ended already: nothing is killed
-}
-
-void Tolvane::toolFinished(int tool, int exitCode, QProcess::ExitStatus status)
-{
-    (this->*finishedSlots[tool])(exitCode, status);
 }
 
 void Tolvane::toolFailedToStart(int, const QString &program, const QString &reason)

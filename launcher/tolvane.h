@@ -55,7 +55,6 @@ private:
     void placeInCorner();
     void bindSockets();
     void forgetFinished(Tool tool);
-    void toolFinished(int tool, int exitCode, QProcess::ExitStatus status);
     void toolFailedToStart(int tool, const QString &program, const QString &reason);
     void handleMessage(const QString &text);
 

@@ -2,7 +2,7 @@
 
 #include <QDeadlineTimer>
 
-ToolProcesses::ToolProcesses(QVector<Tool> tools, QObject *parent)
+ToolProcesses::ToolProcesses(QVector<ToolEntry> tools, QObject *parent)
     : QObject(parent), table(std::move(tools)), children(table.size(), nullptr)
 {
 }
@@ -34,6 +34,7 @@ void ToolProcesses::start(int tool)
     child->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(child, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             [this, tool](int exitCode, QProcess::ExitStatus status) {
+                stop(tool); // it has ended already: nothing is killed
                 emit finished(tool, exitCode, status);
             });
     connect(child, &QProcess::errorOccurred, this,

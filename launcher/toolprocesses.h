@@ -12,12 +12,13 @@ class ToolProcesses : public QObject
 {
     Q_OBJECT
 public:
-    struct Tool {
+    // One row of the tool table.
+    struct ToolEntry {
         QString program;
         QVector<int> stopsFirst; // tools stopped, in this order, before this one starts
     };
 
-    explicit ToolProcesses(QVector<Tool> tools, QObject *parent = nullptr);
+    explicit ToolProcesses(QVector<ToolEntry> tools, QObject *parent = nullptr);
     // Ends every child still running (see quit()).
     ~ToolProcesses() override;
 
@@ -35,7 +36,8 @@ public:
     int count() const { return table.size(); }
 
 signals:
-    // The tool's child ended by itself. It stays known until stop() forgets it.
+    // The tool's child ended by itself; it is already forgotten, so the next toggle starts
+    // the tool again.
     void finished(int tool, int exitCode, QProcess::ExitStatus status);
     // The tool's program could not be run. The child is already forgotten, so the next
     // toggle tries again.
@@ -45,6 +47,6 @@ private:
     void start(int tool);
     void childError(int tool, QProcess *child, QProcess::ProcessError error);
 
-    QVector<Tool> table;
+    QVector<ToolEntry> table;
     QVector<QProcess *> children; // one per tool, null when the tool is not running
 };

@@ -1,4 +1,4 @@
-#include "hidroute.h"
+#include "device/hidroute.h"
 #include "wtolvane.h"
 
 #include <QApplication>

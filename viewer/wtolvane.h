@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shape.h"
-#include "toolicons.h"
+#include "annotation/shape.h"
+#include "annotation/toolicons.h"
 
 #include <QProcess>
 #include <QWidget>

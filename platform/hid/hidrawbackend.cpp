@@ -2,8 +2,8 @@
 
 #include "hiddescriptorparser.h"
 #include "hidrawdevice.h"
-#include "sysfsnodes.h"
-#include "sysfsusbdevice.h"
+#include "sysfs/sysfsnodes.h"
+#include "sysfs/sysfsusbdevice.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "simulatedhidbackend.h"
 
-#include "simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 #include "simulatedhiddevice.h"
-#include "simulatedselection.h"
+#include "simulation/simulatedselection.h"
 
 namespace hid {
 

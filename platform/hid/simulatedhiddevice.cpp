@@ -1,6 +1,6 @@
 #include "simulatedhiddevice.h"
 
-#include "simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 
 namespace hid {
 

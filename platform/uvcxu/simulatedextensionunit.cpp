@@ -1,6 +1,6 @@
 #include "simulatedextensionunit.h"
 
-#include "simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 
 namespace uvcxu {
 

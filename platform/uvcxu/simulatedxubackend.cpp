@@ -1,8 +1,8 @@
 #include "simulatedxubackend.h"
 
-#include "simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 #include "simulatedextensionunit.h"
-#include "simulatedselection.h"
+#include "simulation/simulatedselection.h"
 
 namespace uvcxu {
 

@@ -3,6 +3,8 @@
 #include "simulatedcamerastate.h"
 #include "simulateddevice.h"
 
+#include "simulation/simulatedselection.h"
+
 #include <QStringList>
 
 #include <cerrno>
@@ -12,10 +14,9 @@ namespace video {
 QVector<SimulatedModel> SimulatedBackend::models()
 {
     QVector<SimulatedModel> out;
-    const QString list = qEnvironmentVariable("TOLVANE_SIMULATED_DEVICES");
-    for (const QString &name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &name : SimulatedSelection::names()) {
         SimulatedModel m;
-        if (SimulatedModel::find(name.trimmed(), &m))
+        if (SimulatedModel::find(name, &m))
             out << m;
     }
     return out;

@@ -1,5 +1,7 @@
 #include "simulatedcamerastate.h"
 
+#include "simulation/simulatedbridge.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -29,8 +31,13 @@ SimulatedCameraState &SimulatedCameraState::of(const QString &model)
     const QString key = model == QLatin1String("doccam-xu") ? QStringLiteral("doccam") : model;
     std::lock_guard<std::mutex> lock(registryMutex);
     auto &state = states[key];
-    if (!state)
+    if (!state) {
         state.reset(new SimulatedCameraState(key));
+        // The bridge chip sits in the document camera: its motors move this camera, and
+        // pulling this camera's cable takes the bridge away.
+        if (key == QLatin1String("doccam"))
+            SimulatedBridge::instance().attachCamera(state.get());
+    }
     return *state;
 }
 
@@ -112,6 +119,18 @@ void SimulatedCameraState::stopZoomMotor()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_values[int(Property::Zoom)] = zoomNow();
     m_motorDirection = 0;
+}
+
+void SimulatedCameraState::autoFocus()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const PropertyRange &zoomRange = m_ranges[int(Property::Zoom)];
+    const PropertyRange &focusRange = m_ranges[int(Property::Focus)];
+    // Further zoomed in, the sharp position lies further out.
+    const long span = std::max(1L, zoomRange.maximum - zoomRange.minimum);
+    const long sharp = focusRange.minimum
+                       + (zoomNow() - zoomRange.minimum) * (focusRange.maximum - focusRange.minimum) / span;
+    m_values[int(Property::Focus)] = clamp(Property::Focus, sharp);
 }
 
 bool SimulatedCameraState::zoomMotorRunning() const

@@ -2,6 +2,8 @@
 
 #include "videotypes.h"
 
+#include "simulation/bridgecamera.h"
+
 #include <QElapsedTimer>
 
 #include <mutex>
@@ -11,9 +13,10 @@ namespace video {
 // The state of one simulated camera model that outlives its opened device: the eight
 // property values and the zoom motor. Process-wide, so a reopen at another size keeps
 // the values, and so the simulated bridge chip (device channel) can drive the motor that
-// the picture and the zoom property follow. Thread-safe: the capture worker reads the
-// zoom every frame while the GUI thread or the bridge writes it.
-class SimulatedCameraState
+// the picture and the zoom property follow: the document camera's state is the bridge's
+// BridgeCamera. Thread-safe: the capture worker reads the zoom every frame while the GUI
+// thread or the bridge writes it.
+class SimulatedCameraState : public BridgeCamera
 {
 public:
     // "doccam" (shared by doccam and doccam-xu: one camera, two ways to its bridge)
@@ -27,16 +30,20 @@ public:
     void setValue(Property p, long v);
 
     // The zoom motor: runs towards wide (-1) or tele (+1) until stopped or at its end.
-    void startZoomMotor(int direction);
-    void stopZoomMotor();
-    bool zoomMotorRunning() const;
+    void startZoomMotor(int direction) override;
+    void stopZoomMotor() override;
+    bool zoomMotorRunning() const override;
+    long zoom() const override { return value(Property::Zoom); }
+    // Sets the focus to the sharp position for the present zoom.
+    void autoFocus() override;
+    long focus() const override { return value(Property::Focus); }
     // Units of the zoom property per second of motor motion.
     static constexpr int ZoomSpeed = 200;
 
     // Pulls the camera's cable (tests): an open device ends its stream as lost and the
     // camera cannot be opened until it is plugged back.
     void setUnplugged(bool unplugged);
-    bool unplugged() const;
+    bool unplugged() const override;
 
     // Back to the power-on values, plugged in; for tests.
     void reset();

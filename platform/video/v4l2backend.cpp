@@ -1,7 +1,7 @@
 #include "v4l2backend.h"
 
-#include "sysfsnodes.h"
-#include "sysfsusbdevice.h"
+#include "sysfs/sysfsnodes.h"
+#include "sysfs/sysfsusbdevice.h"
 #include "v4l2device.h"
 #include "v4l2io.h"
 

@@ -2,7 +2,7 @@
 // must look exactly as painting it anew; a long freehand stroke being drawn paints in
 // chunks and must look like the whole stroke, seams aside.
 
-#include "paintwidget.h"
+#include "annotation/paintwidget.h"
 #include "sceneevents.h"
 
 #include <QGraphicsItem>

@@ -1,14 +1,14 @@
-#include "annotationtools.h"
-#include "paintwidget.h"
-#include "penpresets.h"
-#include "pixmap.h"
-#include "qwinpenstyle.h"
-#include "qwinpenwidth.h"
-#include "qwinsetopacity.h"
-#include "qwinsetshape.h"
+#include "annotation/annotationtools.h"
+#include "annotation/paintwidget.h"
+#include "annotation/penpresets.h"
+#include "annotation/pixmap.h"
+#include "annotation/qwinpenstyle.h"
+#include "annotation/qwinpenwidth.h"
+#include "annotation/qwinsetopacity.h"
+#include "annotation/qwinsetshape.h"
 #include "sceneevents.h"
 #include "settingsscope.h"
-#include "toolicons.h"
+#include "annotation/toolicons.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsView>

@@ -1,13 +1,13 @@
-#include "arrow.h"
-#include "delitem.h"
-#include "eclipse.h"
-#include "fluospathline.h"
-#include "line.h"
-#include "pathline.h"
-#include "pixmap.h"
-#include "rect.h"
+#include "annotation/arrow.h"
+#include "annotation/delitem.h"
+#include "annotation/eclipse.h"
+#include "annotation/fluospathline.h"
+#include "annotation/line.h"
+#include "annotation/pathline.h"
+#include "annotation/pixmap.h"
+#include "annotation/rect.h"
 #include "sceneevents.h"
-#include "triangle.h"
+#include "annotation/triangle.h"
 
 #include <QGraphicsScene>
 #include <QPainter>

@@ -1,14 +1,14 @@
-#include "arrow.h"
-#include "delitem.h"
-#include "eclipse.h"
-#include "fluospathline.h"
-#include "line.h"
-#include "paintwidget.h"
-#include "pathline.h"
-#include "pixmap.h"
-#include "rect.h"
+#include "annotation/arrow.h"
+#include "annotation/delitem.h"
+#include "annotation/eclipse.h"
+#include "annotation/fluospathline.h"
+#include "annotation/line.h"
+#include "annotation/paintwidget.h"
+#include "annotation/pathline.h"
+#include "annotation/pixmap.h"
+#include "annotation/rect.h"
 #include "sceneevents.h"
-#include "triangle.h"
+#include "annotation/triangle.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -56,6 +56,7 @@ class TestPaintWidget : public QObject
 private slots:
     void initialPens();
     void metaObjectSlots();
+    void drawingOffCreatesNothing_data();
     void drawingOffCreatesNothing();
     void pressTest_data();
     void pressTest();
@@ -77,7 +78,6 @@ private slots:
     void unknownCodeDrawsNothing();
     void clearAnnotationsKeepsBackground();
     void clearDuringRemoveEndsTheGesture();
-    void fastCaptureNeverDraws();
 };
 
 void TestPaintWidget::initialPens()
@@ -116,13 +116,24 @@ void TestPaintWidget::metaObjectSlots()
                                  "setpaintwidget_opacity(int)"}));
 }
 
+// A new scene starts with drawing off, which is how the fast-capture window keeps it.
+void TestPaintWidget::drawingOffCreatesNothing_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::newRow("comparison") << int(PaintWidget::Comparison);
+    QTest::newRow("viewer") << int(PaintWidget::Viewer);
+    QTest::newRow("fast capture") << int(PaintWidget::FastCapture);
+}
+
 void TestPaintWidget::drawingOffCreatesNothing()
 {
-    Fixture f(PaintWidget::Viewer);
-    f.scene.drawEnabled = false;
-    stroke(&f.scene, {{100, 100}, {150, 150}});
-    QVERIFY(f.scene.items().isEmpty());
-    QVERIFY(!f.scene.currentItem);
+    QFETCH(int, variant);
+    PaintWidget scene(nullptr, PaintWidget::Variant(variant));
+    scene.setSceneRect(0, 0, 400, 300);
+    QVERIFY(!scene.drawEnabled);
+    stroke(&scene, {{100, 100}, {150, 150}});
+    QVERIFY(scene.items().isEmpty());
+    QVERIFY(!scene.currentItem);
 }
 
 void TestPaintWidget::pressTest_data()
@@ -456,14 +467,6 @@ void TestPaintWidget::clearDuringRemoveEndsTheGesture()
     QVERIFY(!f.scene.currentItem);
     release(&f.scene, QPointF(150, 100));
     QVERIFY(!f.scene.currentItem);
-}
-
-void TestPaintWidget::fastCaptureNeverDraws()
-{
-    PaintWidget scene(nullptr, PaintWidget::FastCapture);
-    scene.setSceneRect(0, 0, 400, 300);
-    stroke(&scene, {{100, 100}, {150, 150}});
-    QVERIFY(scene.items().isEmpty());
 }
 
 QTEST_MAIN(TestPaintWidget)

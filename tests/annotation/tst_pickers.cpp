@@ -1,7 +1,7 @@
-#include "qwinpenstyle.h"
-#include "qwinpenwidth.h"
-#include "qwinsetopacity.h"
-#include "qwinsetshape.h"
+#include "annotation/qwinpenstyle.h"
+#include "annotation/qwinpenwidth.h"
+#include "annotation/qwinsetopacity.h"
+#include "annotation/qwinsetshape.h"
 
 #include <QLabel>
 #include <QPushButton>

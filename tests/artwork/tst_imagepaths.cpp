@@ -1,6 +1,6 @@
 // Every picture the code loads must exist in the run folder: a missing file only shows
 // as a button without an icon, so nothing else would notice.
-#include "artworktable.h"
+#include "artwork/artworktable.h"
 #include "imagepathscanner.h"
 
 #include <QDir>
@@ -97,9 +97,12 @@ void TestImagePaths::scannerFindsLiterals()
 
 void TestImagePaths::everyCodePathExists()
 {
-    // Passes with nothing to check while the programs load no pictures yet.
+    const QVector<ImagePathScanner::Use> uses = ImagePathScanner::scanTree(TOLVANE_SOURCE_DIR);
+    // The launcher, the comparison window and the pickers load pictures: finding none
+    // means the scan went wrong, not that all is well.
+    QVERIFY(!uses.isEmpty());
     QStringList missing;
-    for (const ImagePathScanner::Use &use : ImagePathScanner::scanTree(TOLVANE_SOURCE_DIR))
+    for (const ImagePathScanner::Use &use : uses)
         if (!pictureExists(use.path))
             missing << use.where + ": " + (use.path.isEmpty() ? "unreadable" : use.path);
     QVERIFY2(missing.isEmpty(), qPrintable("missing in the run folder:\n" + missing.join('\n')));

@@ -1,5 +1,5 @@
-#include "cameraselection.h"
-#include "ccamerads.h"
+#include "capture/cameraselection.h"
+#include "capture/ccamerads.h"
 #include "fakevideo.h"
 
 #include <QSignalSpy>

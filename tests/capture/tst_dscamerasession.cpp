@@ -1,4 +1,4 @@
-#include "dscamerasession.h"
+#include "capture/dscamerasession.h"
 #include "fakevideo.h"
 
 #include <QSignalSpy>

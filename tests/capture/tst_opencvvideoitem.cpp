@@ -1,8 +1,8 @@
 #include "fakevideo.h"
-#include "line.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
-#include "pixmap.h"
+#include "annotation/line.h"
+#include "capture/opencvvideoitem.h"
+#include "annotation/paintwidget.h"
+#include "annotation/pixmap.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

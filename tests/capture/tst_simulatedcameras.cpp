@@ -1,11 +1,11 @@
-#include "ccamerads.h"
-#include "cameraselection.h"
-#include "deviceregistry.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
-#include "simulatedbackend.h"
-#include "simulatedcamerastate.h"
-#include "simulatedpage.h"
+#include "capture/ccamerads.h"
+#include "capture/cameraselection.h"
+#include "platform/video/deviceregistry.h"
+#include "capture/opencvvideoitem.h"
+#include "annotation/paintwidget.h"
+#include "platform/video/simulatedbackend.h"
+#include "platform/video/simulatedcamerastate.h"
+#include "platform/video/simulatedpage.h"
 
 #include <QPainter>
 #include <QSignalSpy>

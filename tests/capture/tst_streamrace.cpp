@@ -6,11 +6,11 @@
 // A plain main rather than QtTest: QtTest's watchdog thread synchronises inside Qt,
 // where ThreadSanitizer cannot see it, and would report races that are not ours.
 
-#include "deviceregistry.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
-#include "simulatedbackend.h"
-#include "simulatedcamerastate.h"
+#include "platform/video/deviceregistry.h"
+#include "capture/opencvvideoitem.h"
+#include "annotation/paintwidget.h"
+#include "platform/video/simulatedbackend.h"
+#include "platform/video/simulatedcamerastate.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

@@ -3,8 +3,8 @@
 // Fixtures of the comparison tests: dialogs that answer without a modal loop, solid
 // pictures that are easy to tell apart, and a window laid out for a 1920 × 1040 desktop.
 
-#include "comparedialogs.h"
-#include "twinora.h"
+#include "compare/comparedialogs.h"
+#include "compare/twinora.h"
 
 #include <QColor>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "comparisonsaver.h"
+#include "compare/comparisonsaver.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "panefolder.h"
+#include "compare/panefolder.h"
 
 #include "comparefixture.h"
 

@@ -1,4 +1,4 @@
-#include "pgraphicsview.h"
+#include "compare/pgraphicsview.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>

@@ -1,4 +1,4 @@
-#include "picturesetmessage.h"
+#include "compare/picturesetmessage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "splitgeometry.h"
+#include "compare/splitgeometry.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "comparefixture.h"
-#include "pgraphicsview.h"
-#include "splitgeometry.h"
+#include "compare/pgraphicsview.h"
+#include "compare/splitgeometry.h"
 
 #include <QDateTime>
 #include <QGraphicsPixmapItem>

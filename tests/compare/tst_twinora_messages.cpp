@@ -1,5 +1,5 @@
 #include "comparefixture.h"
-#include "pgraphicsview.h"
+#include "compare/pgraphicsview.h"
 
 #include <QGraphicsPixmapItem>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "comparefixture.h"
-#include "draw_widget.h"
-#include "pgraphicsview.h"
+#include "compare/draw_widget.h"
+#include "compare/pgraphicsview.h"
 
 #include <QDir>
 #include <QPushButton>

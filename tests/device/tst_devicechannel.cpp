@@ -1,8 +1,9 @@
 // The process-wide channel: which transport openChannel keeps, and what the register and
-// I2C operations send through it.
-#include "devicechannel.h"
+// I2C operations send through it, and how it waits for another process's lock.
+#include "device/devicechannel.h"
 #include "fakedevice.h"
-#include "namedmutex.h"
+#include "lockholderprocess.h"
+#include "platform/lock/namedmutex.h"
 
 #include <QtTest>
 
@@ -429,6 +430,31 @@ private slots:
         QCOMPARE(i2cRead(0xBA, 1, &reg, 1, &value), E_FAIL);
         QCOMPARE(value, quint8(0x99));
         QCOMPARE(i2cWrite(0xBA, 1, &reg, 1, &value), E_FAIL);
+    }
+
+    void channelTransfersFailWhileHeld()
+    {
+        useHidBridge();
+        LockHolderProcess holder;
+        QVERIFY(holder.start(QLatin1String(DeviceChannel::MutexName)));
+        const quint8 reg = 0xF2;
+        quint8 value = 0x99;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(i2cRead(0xBA, 1, &reg, 1, &value), E_FAIL);
+        QVERIFY(clock.elapsed() >= 1000);
+        QCOMPARE(writeChipRegister(0x06, 1, 4), E_FAIL);
+        QVERIFY(state.log.isEmpty()); // nothing reached the device
+        QCOMPARE(value, quint8(0x99));
+
+        holder.kill();
+        QCOMPARE(i2cRead(0xBA, 1, &reg, 1, &value), S_OK);
+        // and the channel let go of it on the failing path too
+        state.registers[0x05] = 0x10;
+        QCOMPARE(i2cRead(0xBA, 1, &reg, 1, &value), E_FAIL);
+        NamedMutex other(QLatin1String(DeviceChannel::MutexName));
+        QVERIFY(other.lock(0));
+        other.unlock();
     }
 
     void badArgumentsFailWithoutTransfer()

@@ -1,8 +1,8 @@
 // The installation step before the extension-unit transport, every branch against a fake
 // system.
-#include "extensionunitinstaller.h"
+#include "device/extensionunitinstaller.h"
 #include "fakedevice.h"
-#include "linuxsystem.h"
+#include "platform/system/linuxsystem.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 // The camera's HID route with the simulated cameras: the viewer's device list through the
 // side channel, the selection's kind, and the motor operations of CCameraDS moving the
 // simulated camera's zoom and focus.
-#include "cameraselection.h"
-#include "ccamerads.h"
-#include "devicechannel.h"
-#include "hidroute.h"
-#include "simulatedbridge.h"
-#include "simulatedcamerastate.h"
+#include "capture/cameraselection.h"
+#include "capture/ccamerads.h"
+#include "device/devicechannel.h"
+#include "device/hidroute.h"
+#include "simulation/simulatedbridge.h"
+#include "platform/video/simulatedcamerastate.h"
 
 #include <QLibrary>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The bridge over HID feature reports: the bytes of every access, the register-5 check,
 // and failed or short reports.
 #include "fakedevice.h"
-#include "hidreports.h"
-#include "hidtransport.h"
+#include "device/hidreports.h"
+#include "device/hidtransport.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The bridge over the two kernel-streaming property sets: the buffer of every call.
 #include "fakedevice.h"
-#include "kspropertybuffer.h"
-#include "propertysetatransport.h"
-#include "propertysetbtransport.h"
+#include "device/kspropertybuffer.h"
+#include "device/propertysetatransport.h"
+#include "device/propertysetbtransport.h"
 
 #include <QtTest>
 

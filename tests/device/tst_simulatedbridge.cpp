@@ -1,10 +1,11 @@
 // The whole channel against the simulated document camera of TOLVANE_SIMULATED_DEVICES:
 // "doccam" answers over HID, "doccam-xu" over its extension unit. Version registers, the
 // zoom motor running between 0x53 and 0x55, autofocus, I2C errors, unplugging.
-#include "devicechannel.h"
-#include "hidroute.h"
-#include "motorcommand.h"
-#include "simulatedbridge.h"
+#include "device/devicechannel.h"
+#include "device/hidroute.h"
+#include "device/motorcommand.h"
+#include "simulation/simulatedbridge.h"
+#include "platform/video/simulatedcamerastate.h"
 
 #include <QtTest>
 
@@ -30,6 +31,8 @@ private slots:
     }
     void init()
     {
+        // The document camera the bridge sits in, made (and attached) before any use.
+        video::SimulatedCameraState::of(QStringLiteral("doccam")).reset();
         SimulatedBridge::instance().reset();
         DeviceChannel::instance().setSources(ChannelSources::defaults());
     }

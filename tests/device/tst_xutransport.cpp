@@ -1,7 +1,7 @@
 // The bridge over the extension unit: the controls of every access, control 1 set back
 // after each, the register-5 check, and failing controls.
 #include "fakedevice.h"
-#include "xutransport.h"
+#include "device/xutransport.h"
 
 #include <QtTest>
 

@@ -6,7 +6,6 @@
 #include "xsession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -25,12 +24,6 @@ const QPoint AcceptAt(60, 60);
 const QPoint PasteAt(60, 560);
 const QSize TargetSize(400, 300);
 
-bool near(const QColor &a, const QColor &b)
-{
-    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 &&
-           qAbs(a.blue() - b.blue()) < 24;
-}
-
 // The page's three marks at their corners, a white fourth corner, at `scale` of the frame.
 bool showsMarks(const QImage &image, QPoint origin, double scale)
 {
@@ -39,20 +32,9 @@ bool showsMarks(const QImage &image, QPoint origin, double scale)
     const struct { QPoint at; QColor colour; } marks[] = {
         {{c, c}, Qt::red}, {{w - c, c}, Qt::green}, {{c, h - c}, Qt::blue}, {{w - c, h - c}, Qt::white}};
     for (const auto &m : marks)
-        if (!near(image.pixelColor(origin + m.at), m.colour))
+        if (!XSession::near(image.pixelColor(origin + m.at), m.colour, 24))
             return false;
     return true;
-}
-
-QString waitForWindow(const XSession &x, const QStringList &how, int timeoutMs = 15000)
-{
-    QElapsedTimer clock;
-    for (clock.start(); clock.elapsed() < timeoutMs; QThread::msleep(100)) {
-        const QByteArray ids = x.run("xdotool", QStringList{"search", "--onlyvisible"} + how);
-        if (!ids.trimmed().isEmpty())
-            return QString::fromLatin1(ids.split('\n').first().trimmed());
-    }
-    return QString();
 }
 
 QString arg(int v) { return QString::number(v); }
@@ -78,13 +60,6 @@ private:
         QFile f(dir.filePath(name + ".log"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QImage screenshot() const
-    {
-        QImage shot;
-        shot.loadFromData(x.run("import", {"-window", "root", "png:-"}), "PNG");
-        return shot;
-    }
-
     XSession x;
     QTemporaryDir dir;
     QProcess tessle, accepting, pasting;
@@ -110,11 +85,11 @@ void tst_e2e_tessle::initTestCase()
                  {"accept", dir.filePath("dropped.png"), arg(AcceptAt.x()), arg(AcceptAt.y())});
     startProgram(pasting, TOLVANE_DROPTARGET,
                  {"paste", dir.filePath("pasted.png"), arg(PasteAt.x()), arg(PasteAt.y())});
-    QVERIFY(!waitForWindow(x, {"--name", "^droptarget-accept$"}).isEmpty());
-    QVERIFY(!waitForWindow(x, {"--name", "^droptarget-paste$"}).isEmpty());
+    QVERIFY(!x.waitForWindow({"--name", "^droptarget-accept$"}).isEmpty());
+    QVERIFY(!x.waitForWindow({"--name", "^droptarget-paste$"}).isEmpty());
 
     startProgram(tessle, "./tessle", {});
-    const QString id = waitForWindow(x, {"--class", "^tessle$"});
+    const QString id = x.waitForWindow({"--class", "^tessle$"});
     QVERIFY2(!id.isEmpty(), "no tessle window");
     // xwininfo gives the inside's place on the screen (xdotool adds the frame to it).
     QMap<QString, int> g;
@@ -133,7 +108,7 @@ void tst_e2e_tessle::showsTheLivePicture()
     // openbox and no panel: the available area is the whole screen.
     QCOMPARE(1280 - (window.right() + 1), 8);
     QCOMPARE(1024 - (window.bottom() + 1), 168);
-    QTRY_VERIFY_WITH_TIMEOUT(showsMarks(screenshot(), window.topLeft(), 1 / 6.0), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(showsMarks(x.screenshot(), window.topLeft(), 1 / 6.0), 15000);
 }
 
 void tst_e2e_tessle::dropTakesTheFullFrame()
@@ -193,15 +168,8 @@ void tst_e2e_tessle::drag(QPoint from, QPoint to)
 
 void tst_e2e_tessle::cleanupTestCase()
 {
-    for (QProcess *p : {&tessle, &accepting, &pasting}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(5000)) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
-    }
+    for (QProcess *p : {&tessle, &accepting, &pasting})
+        XSession::end(*p);
     x.stop();
 }
 

@@ -6,46 +6,25 @@
 
 #include <QColor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QUdpSocket>
 
 namespace {
 const QColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255);
-
-bool near(const QColor &a, const QColor &b)
-{
-    return qAbs(a.red() - b.red()) < 16 && qAbs(a.green() - b.green()) < 16 &&
-           qAbs(a.blue() - b.blue()) < 16;
-}
 
 // Centres of the three panes of "3 Div" on a 1920 × 1080 desktop: panes 624 × 1000
 // from x = 36 every 628 pixels, from y = 48.
 const QPoint PaneCentres[3] = {{348, 548}, {976, 548}, {1604, 548}};
 // The tool bar (2, 48, 1916, 1032) centres its 512-pixel column: Save at y 48 + 260 + 480.
 const QPoint SaveButton(2 + 16, 48 + 260 + 480 + 16);
-QImage screenshot(const XSession &x)
-{
-    QImage shot;
-    shot.loadFromData(x.run("import", {"-window", "root", "png:-"}), "PNG");
-    return shot;
-}
 
-// The first shown window whose title matches, waiting up to timeoutMs; empty if none.
-QString waitForWindow(const XSession &x, const QString &title, int timeoutMs = 15000)
+bool near(const QColor &a, const QColor &b)
 {
-    QElapsedTimer clock;
-    for (clock.start(); clock.elapsed() < timeoutMs; QThread::msleep(100)) {
-        const QByteArray ids = x.run("xdotool", {"search", "--onlyvisible", "--name", title});
-        if (!ids.trimmed().isEmpty())
-            return QString::fromLatin1(ids.split('\n').first().trimmed());
-    }
-    return QString();
+    return XSession::near(a, b, 16);
 }
 } // namespace
 
@@ -109,13 +88,13 @@ void tst_e2e_twinora::initTestCase()
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral("./twinora"), QStringList());
     QVERIFY(program.waitForStarted(5000));
-    QVERIFY2(!waitForWindow(x, "^twinora$").isEmpty(), "no twinora window");
+    QVERIFY2(!x.waitForWindow({"--name", "^twinora$"}).isEmpty(), "no twinora window");
 }
 
 void tst_e2e_twinora::pictureSetFillsThreePanes()
 {
     const QColor colours[3] = {Red, Green, Blue};
-    QVERIFY(!panesShow(screenshot(x), colours));
+    QVERIFY(!panesShow(x.screenshot(), colours));
 
     const QString text = "pagelens:pic1:" + dir.filePath("red.png") + "|pic2:" +
                          dir.filePath("green.png") + "|pic3:" + dir.filePath("blue.png") + "|pic4:";
@@ -123,18 +102,18 @@ void tst_e2e_twinora::pictureSetFillsThreePanes()
     const QByteArray datagram = text.toUtf8();
     QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, 12345), qint64(datagram.size()));
 
-    QTRY_VERIFY_WITH_TIMEOUT(panesShow(screenshot(x), colours), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(panesShow(x.screenshot(), colours), 15000);
 }
 
 void tst_e2e_twinora::saveThroughTheToolBar()
 {
     x.run("xdotool", {"mousemove", QString::number(SaveButton.x()), QString::number(SaveButton.y()),
                        "click", "1"});
-    const QString box = waitForWindow(x, "^Save Sucess$");
+    const QString box = x.waitForWindow({"--name", "^Save Sucess$"});
     QVERIFY2(!box.isEmpty(), "no confirmation box after Save");
     x.run("xdotool", {"windowactivate", "--sync", box});
     x.run("xdotool", {"key", "--clearmodifiers", "Return"});
-    QTRY_VERIFY_WITH_TIMEOUT(waitForWindow(x, "^Save Sucess$", 200).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(x.waitForWindow({"--name", "^Save Sucess$"}, 200).isEmpty(), 10000);
 
     QStringList added = savedFiles();
     for (const QString &f : before)
@@ -161,11 +140,7 @@ void tst_e2e_twinora::cleanupTestCase()
     for (const QString &f : savedFiles())
         if (!before.contains(f))
             QFile::remove(QStringLiteral(TOLVANE_RUN_DIR "/picture/") + f);
-    program.terminate();
-    if (!program.waitForFinished(5000)) {
-        program.kill();
-        program.waitForFinished(3000);
-    }
+    XSession::end(program);
     x.stop();
 }
 

@@ -29,8 +29,7 @@ const QPoint ExitButton(230 + 756 + 24, 963 + 24);
 
 bool near(const QColor &a, const QColor &b, int tolerance = 40)
 {
-    return qAbs(a.red() - b.red()) < tolerance && qAbs(a.green() - b.green()) < tolerance &&
-           qAbs(a.blue() - b.blue()) < tolerance;
+    return XSession::near(a, b, tolerance);
 }
 
 QString arg(int v) { return QString::number(v); }
@@ -64,12 +63,7 @@ private slots:
     void cleanupTestCase();
 
 private:
-    QImage screenshot() const
-    {
-        QImage shot;
-        shot.loadFromData(x.run("import", {"-window", "root", "png:-"}), "PNG");
-        return shot.convertToFormat(QImage::Format_RGB32);
-    }
+    QImage screenshot() const { return x.screenshot().convertToFormat(QImage::Format_RGB32); }
     void click(QPoint at)
     {
         x.run("xdotool", {"mousemove", arg(at.x()), arg(at.y())});
@@ -201,13 +195,7 @@ void tst_e2e_viewer::exitEndsTheProgramAndStoresThePens()
 
 void tst_e2e_viewer::cleanupTestCase()
 {
-    if (viewer.state() != QProcess::NotRunning) {
-        viewer.terminate();
-        if (!viewer.waitForFinished(5000)) {
-            viewer.kill();
-            viewer.waitForFinished(3000);
-        }
-    }
+    XSession::end(viewer);
     x.stop();
 }
 

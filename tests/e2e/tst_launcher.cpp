@@ -1,8 +1,9 @@
 // The launcher as a user meets it, under its own X server: ./Tolvane runs from a run
 // folder; an activate message starts ./twinora as its child, a second one reaches the
-// comparison program through the launcher, and the "Exit" button ends both.
+// comparison program through the launcher, and the "Exit" button ends both. Stopped from
+// outside (SIGTERM), it still ends its children.
 
-#include "messages.h"
+#include "shared/messages.h"
 #include "standins.h"
 #include "xsession.h"
 
@@ -24,16 +25,7 @@ void sendActivate()
 // would (SIGTERM), so that it still ends its own children, and kill it only if it hangs.
 struct EndOnExit {
     QProcess &process;
-    ~EndOnExit()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
+    ~EndOnExit() { XSession::end(process); }
 };
 
 } // namespace
@@ -44,8 +36,13 @@ class TestLauncherE2e : public QObject
 private slots:
     void initTestCase();
     void activateStartsThenRelaysAndExitEndsBoth();
+    void terminatedLauncherEndsItsChildren();
 
 private:
+    // Starts ./Tolvane from the run folder; its pid, once its navigator shows.
+    qint64 startLauncher(QProcess &launcher);
+    // Sends the activate message and waits for the launcher's comparison child; its pid.
+    qint64 startComparison(qint64 launcherPid);
     QByteArray x(const QStringList &arguments) { return session.run("xdotool", arguments).trimmed(); }
     bool hidden(const QByteArray &window);
     XSession session;
@@ -64,29 +61,41 @@ bool TestLauncherE2e::hidden(const QByteArray &window)
         .contains("_NET_WM_STATE_HIDDEN");
 }
 
-void TestLauncherE2e::activateStartsThenRelaysAndExitEndsBoth()
+qint64 TestLauncherE2e::startLauncher(QProcess &launcher)
 {
     const QString runDir = QStringLiteral(TOLVANE_RUN_DIR);
-    QVERIFY(QFileInfo(runDir + "/twinora").isExecutable());
-
-    QProcess launcher;
-    EndOnExit endLauncher{launcher};
+    if (!QFileInfo(runDir + "/twinora").isExecutable())
+        return 0;
     launcher.setProcessEnvironment(session.env());
     launcher.setWorkingDirectory(runDir);
     launcher.setProcessChannelMode(QProcess::ForwardedChannels);
     launcher.start("./Tolvane", QStringList());
-    QVERIFY2(launcher.waitForStarted(5000), qPrintable(launcher.errorString()));
-    const qint64 launcherPid = launcher.processId();
-
+    if (!launcher.waitForStarted(5000))
+        return 0;
     // The launcher binds its port before it shows its window.
-    QByteArray navigator;
-    QTRY_VERIFY_WITH_TIMEOUT(!(navigator = x({"search", "--name", "Tolvane widget"})).isEmpty(), 10000);
-    navigator = navigator.split('\n').first();
+    const bool shown = !session.waitForWindow({"--name", "Tolvane widget"}, 10000).isEmpty();
+    return shown ? launcher.processId() : 0;
+}
 
+qint64 TestLauncherE2e::startComparison(qint64 launcherPid)
+{
     sendActivate();
     QList<qint64> compare;
-    QTRY_COMPARE_WITH_TIMEOUT((compare = StandIns::childrenNamed(launcherPid, "twinora")).size(), 1, 10000);
-    const qint64 comparePid = compare.first();
+    QElapsedTimer clock;
+    for (clock.start(); clock.elapsed() < 10000 && compare.size() != 1; QTest::qWait(100))
+        compare = StandIns::childrenNamed(launcherPid, "twinora");
+    return compare.size() == 1 ? compare.first() : 0;
+}
+
+void TestLauncherE2e::activateStartsThenRelaysAndExitEndsBoth()
+{
+    QProcess launcher;
+    EndOnExit endLauncher{launcher};
+    const qint64 launcherPid = startLauncher(launcher);
+    QVERIFY2(launcherPid, "the launcher did not show its navigator");
+    const QByteArray navigator = x({"search", "--name", "Tolvane widget"}).split('\n').first();
+    const qint64 comparePid = startComparison(launcherPid);
+    QVERIFY2(comparePid, "no comparison program as the launcher's child");
 
     // Once its window shows, it listens; minimised, it must come back on the relay.
     QByteArray compareWindow;
@@ -115,6 +124,25 @@ void TestLauncherE2e::activateStartsThenRelaysAndExitEndsBoth()
     x({"click", "1"});
 
     QVERIFY2(launcher.waitForFinished(10000), "the launcher did not quit on Exit");
+    QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(launcher.exitCode(), 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(!StandIns::processExists(comparePid),
+                              "the comparison program outlived the launcher", 5000);
+}
+
+// SIGTERM, as a session's logout or Ctrl+C in scripts/demo sends it: the launcher quits
+// normally and ends the comparison program it started.
+void TestLauncherE2e::terminatedLauncherEndsItsChildren()
+{
+    QProcess launcher;
+    EndOnExit endLauncher{launcher};
+    const qint64 launcherPid = startLauncher(launcher);
+    QVERIFY2(launcherPid, "the launcher did not show its navigator");
+    const qint64 comparePid = startComparison(launcherPid);
+    QVERIFY2(comparePid, "no comparison program as the launcher's child");
+
+    launcher.terminate();
+    QVERIFY2(launcher.waitForFinished(10000), "the launcher did not quit on SIGTERM");
     QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
     QCOMPARE(launcher.exitCode(), 0);
     QTRY_VERIFY2_WITH_TIMEOUT(!StandIns::processExists(comparePid),

@@ -1,4 +1,4 @@
-#include "fastcapturegeometry.h"
+#include "fastcapture/fastcapturegeometry.h"
 
 #include <QTest>
 

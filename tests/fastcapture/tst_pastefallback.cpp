@@ -1,5 +1,5 @@
-#include "inputsynthesizer.h"
-#include "pastefallback.h"
+#include "platform/input/inputsynthesizer.h"
+#include "fastcapture/pastefallback.h"
 #include "recordinginput.h"
 
 #include <QGuiApplication>
@@ -52,14 +52,15 @@ void TestPasteFallback::nothingStaysHeld()
     QVERIFY(!held.contains("V"));
 }
 
-// The offscreen platform has no input to synthesise: the platform's seam sends nothing.
+// The offscreen platform has no input to synthesise: the platform's seam refuses every
+// event, so the fallback stops at the click ("no input at all" above).
 void TestPasteFallback::offscreenSendsNothing()
 {
     QCOMPARE(QGuiApplication::platformName(), QString("offscreen"));
     std::unique_ptr<InputSynthesizer> input = InputSynthesizer::create();
-    QVERIFY(!input->pressKey(InputSynthesizer::Key::Control));
     QVERIFY(!input->pressLeftButton());
-    PasteFallback::run(*input); // returns at once, without the pause
+    QVERIFY(!input->pressKey(InputSynthesizer::Key::Control));
+    QVERIFY(!input->pressKey(InputSynthesizer::Key::V));
 }
 
 QTEST_MAIN(TestPasteFallback)

@@ -2,15 +2,15 @@
 // the stand-in vendor library and without it), the warning, the window's size, place and
 // flags, and a drag of a simulated document camera's live frame.
 
-#include "deviceregistry.h"
+#include "platform/video/deviceregistry.h"
 #include "fakevideo.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
-#include "pgraphicsview.h"
+#include "capture/opencvvideoitem.h"
+#include "annotation/paintwidget.h"
+#include "fastcapture/pgraphicsview.h"
 #include "recordinginput.h"
-#include "simulatedbackend.h"
-#include "sphcambinding.h"
-#include "tessle.h"
+#include "platform/video/simulatedbackend.h"
+#include "capture/sphcambinding.h"
+#include "fastcapture/tessle.h"
 
 #include <QDrag>
 #include <QGuiApplication>
@@ -44,6 +44,16 @@ struct Simulated
     video::SimulatedBackend backend;
 };
 
+// The document camera, by its USB ids, whose first capability is `first`.
+FakeCamera documentCamera(QSize first)
+{
+    FakeCamera doc;
+    doc.name = "Doc";
+    doc.path = DocCamPath;
+    doc.caps = capsOf({first, {640, 480}});
+    return doc;
+}
+
 QRect available()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
@@ -65,6 +75,8 @@ private slots:
     void windowFromCaptureSize_data();
     void windowFromCaptureSize();
     void noCamera();
+    void chosenCameraThatDoesNotRunWarns_data();
+    void chosenCameraThatDoesNotRunWarns();
     void cameraListWithAndWithoutLibrary_data();
     void cameraListWithAndWithoutLibrary();
     void dragsTheLiveDocumentFrame();
@@ -97,11 +109,7 @@ void TestTessle::windowFromCaptureSize()
 {
     QFETCH(QSize, first);
     QFETCH(QSize, window);
-    FakeCamera doc;
-    doc.name = "Doc";
-    doc.path = DocCamPath;
-    doc.caps = capsOf({first, {640, 480}});
-    Backend backend({doc});
+    Backend backend({documentCamera(first)});
     auto w = make();
     QVERIFY(warnings.isEmpty());
     // Probed at 640 x 480, then run at the first capability's size.
@@ -162,6 +170,30 @@ void TestTessle::noCamera()
     QMouseEvent move(QEvent::MouseMove, QPointF(120, 120), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QVERIFY(!dragged);
+}
+
+// The document camera is listed and chosen, but does not run at its first capability:
+// the window says so instead of staying black without a word.
+void TestTessle::chosenCameraThatDoesNotRunWarns_data()
+{
+    QTest::addColumn<bool>("acceptsFormat");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("size refused") << false << true;
+    QTest::newRow("stream does not start") << true << false;
+}
+
+void TestTessle::chosenCameraThatDoesNotRunWarns()
+{
+    QFETCH(bool, acceptsFormat);
+    QFETCH(bool, starts);
+    FakeCamera doc = documentCamera({2592, 1944});
+    doc.acceptsFormat = acceptsFormat;
+    doc.starts = starts;
+    Backend backend({doc});
+    auto w = make();
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings[0].title, QString("Error!"));
+    QCOMPARE(warnings[0].text, QString("Open Device Error!"));
 }
 
 // With the vendor library the window runs the camera it names (here the webcam, which it

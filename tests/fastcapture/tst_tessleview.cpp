@@ -2,9 +2,9 @@
 // test (QDrag::exec returns at once offscreen) and the paste fallback recorded.
 
 #include "fakevideo.h"
-#include "opencvvideoitem.h"
-#include "paintwidget.h"
-#include "pgraphicsview.h"
+#include "capture/opencvvideoitem.h"
+#include "annotation/paintwidget.h"
+#include "fastcapture/pgraphicsview.h"
 #include "recordinginput.h"
 
 #include <QApplication>

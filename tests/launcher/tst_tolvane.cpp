@@ -2,13 +2,13 @@
 // (stand-in scripts in a temporary working folder), the activate message on the real
 // port 12344 and its relay to 12345, and "Open PPT" through the automation seam.
 
-#include "automationobject.h"
-#include "messages.h"
-#include "qbutton.h"
+#include "platform/automation/automationobject.h"
+#include "shared/messages.h"
+#include "launcher/qbutton.h"
 #include "standins.h"
-#include "tolvane.h"
-#include "toolprocesses.h"
-#include "userwarning.h"
+#include "launcher/tolvane.h"
+#include "launcher/toolprocesses.h"
+#include "launcher/userwarning.h"
 
 #include <QBitmap>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // folder, started by relative path as the launcher starts its tools.
 
 #include "standins.h"
-#include "toolprocesses.h"
+#include "launcher/toolprocesses.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -19,7 +19,7 @@ private slots:
     void exclusionsStopOnlyTheExcluded();
     void failedStartIsForgottenAtOnce_data();
     void failedStartIsForgottenAtOnce();
-    void finishedIsReportedAndStopForgets();
+    void finishedIsReportedAndForgotten();
     void quitEndsEveryChild();
 
 private:
@@ -45,7 +45,7 @@ void TestToolProcesses::cleanup()
 void TestToolProcesses::toggleStartsThenStops()
 {
     QVERIFY(StandIns::writeScript(dir(), "tool", "exec sleep 60"));
-    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./tool", {}}});
+    ToolProcesses tools(QVector<ToolProcesses::ToolEntry>{{"./tool", {}}});
 
     tools.toggle(0);
     QVERIFY(tools.process(0));
@@ -64,7 +64,7 @@ void TestToolProcesses::exclusionsStopOnlyTheExcluded()
     for (const char *name : {"a", "b", "c"})
         QVERIFY(StandIns::writeScript(dir(), name, "exec sleep 60"));
     // c stops a; b stands apart.
-    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./a", {}}, {"./b", {}}, {"./c", {0}}});
+    ToolProcesses tools(QVector<ToolProcesses::ToolEntry>{{"./a", {}}, {"./b", {}}, {"./c", {0}}});
     tools.toggle(0);
     tools.toggle(1);
     QVERIFY(tools.process(0)->waitForStarted(5000));
@@ -89,7 +89,7 @@ void TestToolProcesses::failedStartIsForgottenAtOnce()
     QFETCH(bool, exists);
     if (exists)
         QVERIFY(StandIns::writeScript(dir(), "tool", "exec sleep 60", false));
-    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./tool", {}}});
+    ToolProcesses tools(QVector<ToolProcesses::ToolEntry>{{"./tool", {}}});
     QSignalSpy failed(&tools, &ToolProcesses::failedToStart);
     QSignalSpy finished(&tools, &ToolProcesses::finished);
 
@@ -109,20 +109,21 @@ void TestToolProcesses::failedStartIsForgottenAtOnce()
     QCOMPARE(finished.count(), 0);
 }
 
-void TestToolProcesses::finishedIsReportedAndStopForgets()
+void TestToolProcesses::finishedIsReportedAndForgotten()
 {
     QVERIFY(StandIns::writeScript(dir(), "tool", "exit 3"));
-    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./tool", {}}});
+    ToolProcesses tools(QVector<ToolProcesses::ToolEntry>{{"./tool", {}}});
     QSignalSpy finished(&tools, &ToolProcesses::finished);
-    // As the launcher does: forget the tool from inside the child's own signal.
-    connect(&tools, &ToolProcesses::finished, &tools, [&tools](int tool) { tools.stop(tool); });
+    bool forgottenWhenReported = false;
+    connect(&tools, &ToolProcesses::finished, &tools,
+            [&](int tool) { forgottenWhenReported = !tools.process(tool); });
 
     tools.toggle(0);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toInt(), 0);
     QCOMPARE(finished.at(0).at(1).toInt(), 3);
     QCOMPARE(finished.at(0).at(2).value<QProcess::ExitStatus>(), QProcess::NormalExit);
-    QVERIFY(!tools.process(0));
+    QVERIFY(forgottenWhenReported);
 
     tools.toggle(0); // starts again
     QVERIFY(tools.process(0));
@@ -135,7 +136,7 @@ void TestToolProcesses::quitEndsEveryChild()
     // SIGTERM stays ignored across exec: only a kill ends it.
     QVERIFY(StandIns::writeScript(dir(), "stubborn", "trap '' TERM\nexec sleep 60"));
     QVERIFY(StandIns::writeScript(dir(), "brief", "exit 0"));
-    ToolProcesses tools(QVector<ToolProcesses::Tool>{{"./polite", {}}, {"./stubborn", {}}, {"./brief", {}}});
+    ToolProcesses tools(QVector<ToolProcesses::ToolEntry>{{"./polite", {}}, {"./stubborn", {}}, {"./brief", {}}});
     QList<qint64> pids;
     for (int tool = 0; tool < 3; ++tool) {
         tools.toggle(tool);

@@ -1,7 +1,7 @@
 // The report-descriptor walk that decides which HID interface is the bridge: feature
 // report IDs, and truncated or malformed descriptors read safely.
 #include "guardedbytes.h"
-#include "hiddescriptorparser.h"
+#include "platform/hid/hiddescriptorparser.h"
 
 #include <QtTest>
 

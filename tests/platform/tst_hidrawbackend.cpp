@@ -1,8 +1,8 @@
 // hidraw discovery against a sysfs tree made in a temporary folder: node order, report
 // IDs from each descriptor, a walk that fails on an unreadable descriptor, and nodes that
 // cannot be opened or refuse feature reports.
-#include "hidrawbackend.h"
-#include "hidtransport.h"
+#include "platform/hid/hidrawbackend.h"
+#include "device/hidtransport.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // the VideoControl interface only, the first extension unit, bad descriptors read
 // safely; and the sysfs walk over video nodes.
 #include "guardedbytes.h"
-#include "uvcdescriptorparser.h"
-#include "uvcxubackend.h"
+#include "platform/uvcxu/uvcdescriptorparser.h"
+#include "platform/uvcxu/uvcxubackend.h"
 
 #include <QtTest>
 

@@ -5,11 +5,11 @@
 // logs every byte it sees, the backends that offer it, and a system seam that records
 // the installation steps.
 
-#include "bridgematch.h"
-#include "hidbackend.h"
-#include "ksbackend.h"
-#include "systemseam.h"
-#include "xubackend.h"
+#include "device/bridgematch.h"
+#include "platform/hid/hidbackend.h"
+#include "platform/ks/ksbackend.h"
+#include "platform/system/systemseam.h"
+#include "platform/uvcxu/xubackend.h"
 
 #include <QMap>
 #include <QStringList>

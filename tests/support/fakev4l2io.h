@@ -10,7 +10,7 @@
 // frame by frame by the test from its own thread, and can stall as uvcvideo's does:
 // streaming on, but no transfer completes and poll reports nothing.
 
-#include "v4l2io.h"
+#include "platform/video/v4l2io.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -3,7 +3,7 @@
 // A fake camera behind the video seam: the test decides what the device offers and
 // delivers frames itself, on its own thread, as the capture worker would.
 
-#include "deviceregistry.h"
+#include "platform/video/deviceregistry.h"
 
 #include <QColor>
 #include <QImage>

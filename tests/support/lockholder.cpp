@@ -1,7 +1,7 @@
 // Holds a NamedMutex for tests of the cross-process lock: locks the named mutex, says
 // "locked" on standard output, then keeps it until killed (or for the given milliseconds).
 //   lockholder <name> [hold-ms]
-#include "namedmutex.h"
+#include "platform/lock/namedmutex.h"
 
 #include <QString>
 #include <QThread>

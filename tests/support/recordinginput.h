@@ -3,7 +3,7 @@
 // Synthesised input that is recorded instead of sent, with operations that can be made to
 // fail, for the paste fallback and the drag-out view.
 
-#include "inputsynthesizer.h"
+#include "platform/input/inputsynthesizer.h"
 
 #include <QElapsedTimer>
 #include <QSet>

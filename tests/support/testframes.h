@@ -3,7 +3,7 @@
 // Pictures in the formats cameras send, made from an upright QImage, and the way back
 // from a bottom-up BGR24 buffer; for decoder and capture tests.
 
-#include "videotypes.h"
+#include "platform/video/videotypes.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -3,7 +3,9 @@
 // An X server of the test's own (Xvfb, display number chosen by the server itself) with
 // openbox on it, for whole-program tests. Programs started with env() reach it.
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -54,15 +56,51 @@ public:
 
     void stop()
     {
-        for (QProcess *p : {&openbox, &xvfb}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(3000)) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
+        end(openbox, 3000);
+        end(xvfb, 3000);
+    }
+
+    // Asks a program to quit as a user's session would (SIGTERM), so that it still ends
+    // what it started, and kills it only when it has not gone after graceMs.
+    static void end(QProcess &program, int graceMs = 5000)
+    {
+        if (program.state() == QProcess::NotRunning)
+            return;
+        program.terminate();
+        if (!program.waitForFinished(graceMs)) {
+            program.kill();
+            program.waitForFinished(3000);
         }
+    }
+
+    // The first shown window that xdotool's search finds (e.g. {"--name", "^twinora$"}),
+    // waiting up to timeoutMs; empty if none.
+    QString waitForWindow(const QStringList &how, int timeoutMs = 15000) const
+    {
+        QElapsedTimer clock;
+        for (clock.start(); clock.elapsed() < timeoutMs; QThread::msleep(100)) {
+            const QByteArray ids =
+                run(QStringLiteral("xdotool"), QStringList{"search", "--onlyvisible"} + how);
+            if (!ids.trimmed().isEmpty())
+                return QString::fromLatin1(ids.split('\n').first().trimmed());
+        }
+        return QString();
+    }
+
+    // The whole screen as it is now.
+    QImage screenshot() const
+    {
+        QImage shot;
+        shot.loadFromData(run(QStringLiteral("import"), {"-window", "root", "png:-"}), "PNG");
+        return shot;
+    }
+
+    // Colours on the screen and in saved pictures went through scaling and compression:
+    // equal within a tolerance per channel.
+    static bool near(const QColor &a, const QColor &b, int tolerance)
+    {
+        return qAbs(a.red() - b.red()) < tolerance && qAbs(a.green() - b.green()) < tolerance
+               && qAbs(a.blue() - b.blue()) < tolerance;
     }
 
     // The test's environment with DISPLAY set to this server and no forced platform.

@@ -1,4 +1,4 @@
-#include "framedecoder.h"
+#include "platform/video/framedecoder.h"
 #include "guardedbytes.h"
 #include "testframes.h"
 

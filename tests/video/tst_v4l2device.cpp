@@ -1,10 +1,10 @@
-#include "cameraselection.h"
-#include "ccamerads.h"
-#include "deviceregistry.h"
+#include "capture/cameraselection.h"
+#include "capture/ccamerads.h"
+#include "platform/video/deviceregistry.h"
 #include "fakev4l2io.h"
 #include "testframes.h"
-#include "v4l2backend.h"
-#include "v4l2device.h"
+#include "platform/video/v4l2backend.h"
+#include "platform/video/v4l2device.h"
 
 #include <QDir>
 #include <QElapsedTimer>

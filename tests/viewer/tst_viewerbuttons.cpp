@@ -1,8 +1,8 @@
 // The viewer's two button classes and where its panels go on the desktop.
 
-#include "panelplacement.h"
-#include "qmbutton.h"
-#include "qmtoolbutton.h"
+#include "viewer/panelplacement.h"
+#include "viewer/qmbutton.h"
+#include "viewer/qmtoolbutton.h"
 
 #include <QSignalSpy>
 #include <QTest>

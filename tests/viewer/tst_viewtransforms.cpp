@@ -2,10 +2,10 @@
 // with the scale display they drive.
 
 #include "fakevideo.h"
-#include "pgraphicsview.h"
-#include "qwinscaleosd.h"
+#include "viewer/pgraphicsview.h"
+#include "viewer/qwinscaleosd.h"
 #include "settingsscope.h"
-#include "wtolvane.h"
+#include "viewer/wtolvane.h"
 
 #include <QDial>
 #include <QGraphicsScene>

@@ -2,20 +2,20 @@
 // the optical panel for each kind of camera and across activations, the live picture,
 // the drawing tools on it, the hand tool, the pens stored at the end, and a lost camera.
 
-#include "annotationtools.h"
-#include "ccamerads.h"
+#include "annotation/annotationtools.h"
+#include "capture/ccamerads.h"
 #include "fakevideo.h"
-#include "opencvvideoitem.h"
-#include "opticalpanel.h"
-#include "paintwidget.h"
-#include "pgraphicsview.h"
-#include "pixmap.h"
-#include "qmtoolbutton.h"
+#include "capture/opencvvideoitem.h"
+#include "viewer/opticalpanel.h"
+#include "annotation/paintwidget.h"
+#include "viewer/pgraphicsview.h"
+#include "annotation/pixmap.h"
+#include "viewer/qmtoolbutton.h"
 #include "sceneevents.h"
 #include "settingsscope.h"
-#include "sphcambinding.h"
-#include "toolpanel.h"
-#include "wtolvane.h"
+#include "capture/sphcambinding.h"
+#include "viewer/toolpanel.h"
+#include "viewer/wtolvane.h"
 
 #include <QLabel>
 #include <QScreen>

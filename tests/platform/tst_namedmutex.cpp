@@ -1,8 +1,7 @@
 // The cross-process lock: its file, its bounded wait against a second real process, its
-// release when the holder dies, and the channel failing while another process holds it.
-#include "devicechannel.h"
-#include "fakedevice.h"
-#include "namedmutex.h"
+// release when the holder dies, and files planted in its place.
+#include "lockholderprocess.h"
+#include "platform/lock/namedmutex.h"
 
 #include <QtTest>
 
@@ -10,27 +9,7 @@
 #include <unistd.h>
 
 namespace {
-const QString Name = QLatin1String(DeviceChannel::MutexName);
-
-// A second process that holds the lock until killed.
-class Holder
-{
-public:
-    bool start(const QString &name)
-    {
-        m_process.start(QStringLiteral(LOCKHOLDER_PATH), {name});
-        return m_process.waitForReadyRead(5000) && m_process.readAll().startsWith("locked");
-    }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    ~Holder() { kill(); }
-
-private:
-    QProcess m_process;
-};
+const QString Name = QStringLiteral("Empia VideoClass HidClass Library");
 } // namespace
 
 class TestNamedMutex : public QObject
@@ -76,7 +55,7 @@ private slots:
 
     void heldByAnotherProcessFailsAfterTheLimit()
     {
-        Holder holder;
+        LockHolderProcess holder;
         QVERIFY(holder.start(Name));
         NamedMutex mutex(Name);
         QVERIFY(mutex.isValid());
@@ -93,47 +72,11 @@ private slots:
 
     void waitsForAHolderThatLetsGo()
     {
-        QProcess holder;
-        holder.start(QStringLiteral(LOCKHOLDER_PATH), {Name, QStringLiteral("300")});
-        QVERIFY(holder.waitForReadyRead(5000));
+        LockHolderProcess holder;
+        QVERIFY(holder.startFor(Name, 300));
         NamedMutex mutex(Name);
         QVERIFY(mutex.lock(1000));
         QVERIFY(holder.waitForFinished(5000));
-    }
-
-    void channelTransfersFailWhileHeld()
-    {
-        fake::BridgeState state;
-        fake::HidBackend hid;
-        hid.state = &state;
-        hid.list = {fake::docCamHid(QStringLiteral("/dev/hidraw0"))};
-        ChannelSources sources;
-        sources.hid = &hid;
-        DeviceChannel::instance().setSources(sources);
-        QCOMPARE(openChannel(), 1);
-
-        Holder holder;
-        QVERIFY(holder.start(Name));
-        const quint8 reg = 0xF2;
-        quint8 value = 0x99;
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(i2cRead(0xBA, 1, &reg, 1, &value), E_FAIL);
-        QVERIFY(clock.elapsed() >= 1000);
-        QCOMPARE(writeChipRegister(0x06, 1, 4), E_FAIL);
-        QVERIFY(state.log.isEmpty()); // nothing reached the device
-        QCOMPARE(value, quint8(0x99));
-
-        holder.kill();
-        QCOMPARE(i2cRead(0xBA, 1, &reg, 1, &value), S_OK);
-        // and the channel let go of it on the failing path too
-        state.registers[0x05] = 0x10;
-        QCOMPARE(i2cRead(0xBA, 1, &reg, 1, &value), E_FAIL);
-        NamedMutex other(Name);
-        QVERIFY(other.lock(0));
-        other.unlock();
-
-        DeviceChannel::instance().setSources(ChannelSources::defaults());
     }
 
     void refusesPlantedFiles()

@@ -1,6 +1,6 @@
 #include "simulatedbridge.h"
 
-#include "simulatedcamerastate.h"
+#include "bridgecamera.h"
 
 #include <cstring>
 
@@ -71,7 +71,8 @@ bool SimulatedBridge::unplugged() const
 bool SimulatedBridge::unpluggedNow() const
 {
     // The bridge sits in the camera: pulling the camera's cable takes it away too.
-    return m_unplugged || video::SimulatedCameraState::of(QStringLiteral("doccam")).unplugged();
+    const BridgeCamera *camera = m_motors.camera();
+    return m_unplugged || (camera && camera->unplugged());
 }
 
 bool SimulatedBridge::readRegister(quint8 reg, int length, quint32 *value)

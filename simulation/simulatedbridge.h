@@ -15,6 +15,11 @@
 //
 // One per process (there is one simulated document camera, reachable two ways), guarded
 // by its own mutex: any thread may call.
+//
+// Its register numbers, the module's address, the motor codes and the valid register
+// lengths are written out here again on purpose, not taken from device/: the simulated
+// chip is an independent check of the transports, so a wrong number on either side shows
+// as a failing test instead of agreeing with itself.
 class SimulatedBridge
 {
 public:
@@ -46,6 +51,8 @@ public:
     void setUnplugged(bool unplugged);
     bool unplugged() const;
     BridgeMotors &motors() { return m_motors; }
+    // The camera this bridge sits in; the simulated document camera attaches itself.
+    void attachCamera(BridgeCamera *camera) { m_motors.attach(camera); }
     // Power-on state; for tests.
     void reset();
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+// The simulated devices this process was asked for: TOLVANE_SIMULATED_DEVICES, a
+// comma-separated list, read at every call. The names in the variable's order, trimmed;
+// the video seam keeps the camera models it knows, and the simulated bridge's HID and
+// extension-unit devices exist only beside the document camera's names.
+class SimulatedSelection
+{
+public:
+    static QStringList names();
+};
