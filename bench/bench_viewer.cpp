@@ -171,6 +171,35 @@ void BM_Frame_AnnotatedUncached(benchmark::State &state)
 }
 BENCHMARK(BM_Frame_AnnotatedUncached)->Unit(benchmark::kMillisecond);
 void BM_Frame_Bare(benchmark::State &state) { BM_Frame(state, false); }
+// Where the annotated frame's cost goes. Ninety tiny kept items: the cost per item apart
+// from its pixels.
+void BM_Frame_TinyItems(benchmark::State &state)
+{
+    LiveView live;
+    for (int i = 0; i < 90; ++i)
+        live.drawWith(2, Shape::PenCurve, {QPointF(100 + i * 20, 500), QPointF(105 + i * 20, 505)});
+    measureFrames(state, live);
+}
+BENCHMARK(BM_Frame_TinyItems)->Unit(benchmark::kMillisecond);
+// The page's annotations by kind: 0 the fifty strokes, 1 the twenty arrows, 2 the twenty
+// rectangles (pen 1, at 0.6).
+void BM_Frame_Part(benchmark::State &state)
+{
+    LiveView live;
+    const int part = int(state.range(0));
+    if (part == 0)
+        for (int line = 0; line < 50; ++line)
+            live.drawWith(2, Shape::PenCurve, handwriting(line, 1000));
+    for (int i = 0; i < 20 && part > 0; ++i) {
+        const QPointF at(300 + (i % 5) * 420, 200 + (i / 5) * 420);
+        if (part == 1)
+            live.drawWith(1, Shape::PenArrow, {at, at + QPointF(150, 90), at + QPointF(300, 180)});
+        else
+            live.drawWith(0, Shape::PenRect, {at + QPointF(0, 200), at + QPointF(250, 360)});
+    }
+    measureFrames(state, live);
+}
+BENCHMARK(BM_Frame_Part)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One move of a stroke being drawn at `segments`, with the repaint of the viewport it
 // causes. Every 50 moves the stroke is started over, outside the measured time, so the
