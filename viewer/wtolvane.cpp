@@ -10,6 +10,9 @@
 #include "pgraphicsview.h"
 #include "qmtoolbutton.h"
 #include "qwinscaleosd.h"
+#include "snapshot/snapshotfile.h"
+#include "snapshotdialogs.h"
+#include "viewersnapshots.h"
 #include "toolpanel.h"
 
 #include <QDial>
@@ -19,6 +22,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVector>
@@ -133,6 +138,7 @@ WTolvane::WTolvane()
 WTolvane::WTolvane(Warning warning)
     : QWidget(nullptr)
     , m_warning(std::move(warning))
+    , m_snapshotDialogs(new SnapshotDialogs)
 {
     setUpForm();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -261,6 +267,7 @@ void WTolvane::buildOpticalPanels()
         connect(panel->zoomInButton(), &QPushButton::released, this, &WTolvane::teleReleased);
         connect(panel->autoFocusButton(), &QPushButton::clicked, this, &WTolvane::afPressed);
     }
+    connect(m_optical2->zoomSlider(), &QSlider::valueChanged, this, &WTolvane::opticalSliderMoved);
 }
 
 void WTolvane::placePanels()
@@ -374,8 +381,10 @@ void WTolvane::showPanelsForCamera()
     scaleOsd->show();
     if (deviceKind() == 2)
         m_optical1->show();
-    else if (long min, max, def, value; videoItem->camera.getZoom(min, max, def, value))
+    else if (long min, max, def, value; videoItem->camera.getZoom(min, max, def, value)) {
+        setUpOpticalZoomSlider();
         m_optical2->show();
+    }
     else
         videoItem->camera.deviceKind = 3;
 }
@@ -604,8 +613,6 @@ void WTolvane::showCompare()
 
 // The slots below are wired to their buttons now; what they do comes with the camera
 // controls, the secondary camera and the recorder.
-void WTolvane::ViewSaveTriggered() {}
-void WTolvane::SceneSaveTriggered() {}
 void WTolvane::Setting() {}
 void WTolvane::Resolution() {}
 void WTolvane::resolutionChanged(int, int) {}
@@ -615,9 +622,135 @@ void WTolvane::aidCamTrigged() {}
 void WTolvane::camExchange(int) {}
 void WTolvane::RecordTriggered() {}
 void WTolvane::recordpoc_finished_trigged(int, QProcess::ExitStatus) {}
-void WTolvane::widePressed() {}
-void WTolvane::wideReleased() {}
-void WTolvane::telePressed() {}
-void WTolvane::teleReleased() {}
-void WTolvane::afPressed() {}
-void WTolvane::onScaleTimeOut() {}
+
+
+// ---- Snapshots -------------------------------------------------------------------------
+
+void WTolvane::setSnapshotDialogs(std::unique_ptr<SnapshotDialogs> dialogs)
+{
+    m_snapshotDialogs = std::move(dialogs);
+}
+
+void WTolvane::ViewSaveTriggered()
+{
+    saveSnapshot(ViewerSnapshots::ofView(view), QStringLiteral("view"));
+}
+
+void WTolvane::SceneSaveTriggered()
+{
+    saveSnapshot(ViewerSnapshots::ofScene(scene, videoItem->boundingRect()), QStringLiteral("shot"));
+}
+
+void WTolvane::saveSnapshot(const QPixmap &picture, const QString &prefix)
+{
+    const SnapshotFile::Result saved = SnapshotFile::save(
+        picture, ViewerSnapshots::folder(), prefix, QDateTime::currentDateTime());
+    if (!saved.ok) {
+        // Never the success box for a file that is not there.
+        m_snapshotDialogs->failed(this, QStringLiteral("Save Failed"),
+                                  QStringLiteral("Could not save %1:\n%2").arg(saved.path, saved.error));
+        return;
+    }
+    const QMessageBox::StandardButton answer = m_snapshotDialogs->confirm(
+        this, QStringLiteral("Save Sucessed"), QStringLiteral("Open:") + saved.path);
+    if (answer == QMessageBox::Yes)
+        m_snapshotDialogs->openFile(saved.path);
+}
+
+// ---- Optical zoom and autofocus --------------------------------------------------------
+
+void WTolvane::widePressed()
+{
+    startOpticalZoom(-1);
+}
+
+void WTolvane::telePressed()
+{
+    startOpticalZoom(+1);
+}
+
+void WTolvane::wideReleased()
+{
+    stopOpticalZoom();
+}
+
+void WTolvane::teleReleased()
+{
+    stopOpticalZoom();
+}
+
+void WTolvane::startOpticalZoom(int direction)
+{
+    if (!videoItem)
+        return;
+    CCameraDS &camera = videoItem->camera;
+    if (deviceKind() == 2) {
+        // The motor runs from this command until the stop on release.
+        if (direction < 0)
+            camera.zoomWide();
+        else
+            camera.zoomTele();
+    } else {
+        // One step per press; the slider's clamp keeps it in range, and an unchanged
+        // value writes nothing.
+        QSlider *slider = m_optical2->zoomSlider();
+        slider->setValue(slider->value() + direction);
+    }
+    zoomTimer->start();
+}
+
+void WTolvane::stopOpticalZoom()
+{
+    if (!videoItem)
+        return;
+    if (deviceKind() == 2)
+        videoItem->camera.zoomStop();
+    zoomTimer->stop();
+    long zoom = 0;
+    if (readOpticalZoom(zoom))
+        opticalScaleLabel()->setText(QString::asprintf("X%ld", zoom));
+}
+
+void WTolvane::onScaleTimeOut()
+{
+    if (!videoItem)
+        return;
+    long zoom = 0;
+    opticalScaleLabel()->setText(readOpticalZoom(zoom) ? QString::asprintf("X%ld", zoom)
+                                                       : QString());
+}
+
+void WTolvane::afPressed()
+{
+    if (videoItem)
+        videoItem->camera.autoFocus();
+}
+
+bool WTolvane::readOpticalZoom(long &zoom)
+{
+    long min = 0, max = 0, def = 0;
+    return videoItem->camera.getZoom(min, max, def, zoom);
+}
+
+QLabel *WTolvane::opticalScaleLabel() const
+{
+    // The ratio goes on the panel the user sees for this camera.
+    return (deviceKind() == 2 ? m_optical1 : m_optical2)->scaleLabel();
+}
+
+void WTolvane::setUpOpticalZoomSlider()
+{
+    // The slider mirrors the camera's zoom range; setting it up writes nothing.
+    long min = 0, max = 0, def = 0, value = 0;
+    if (!videoItem->camera.getZoom(min, max, def, value))
+        return;
+    QSlider *slider = m_optical2->zoomSlider();
+    const QSignalBlocker quiet(slider);
+    slider->setRange(int(min), int(max));
+    slider->setValue(int(value));
+}
+
+void WTolvane::opticalSliderMoved(int value)
+{
+    videoItem->camera.setZoom(value);
+}

@@ -20,6 +20,7 @@ class QMToolButton;
 class QTimer;
 class QUdpSocket;
 class QWinScaleOsd;
+class SnapshotDialogs;
 class ToolPanel;
 
 // The camera viewer's main window: a frameless, maximised window whose only child is the
@@ -70,8 +71,13 @@ public:
     QDial *dial() const { return rotateDial; }
     // The notice shown over the last picture while the camera is gone.
     QLabel *lostNotice() const { return m_lostNotice; }
+    // Runs while an optical zoom button is held.
+    const QTimer *opticalZoomTimer() const { return zoomTimer; }
     int deviceKind() const;
     bool isFullScreenMode() const { return fullScreen; }
+
+    // The snapshots' confirmation, failure box and opener; tests answer them.
+    void setSnapshotDialogs(std::unique_ptr<SnapshotDialogs> dialogs);
 
     // Places the view at the window's origin, as large as the screen in full screen and
     // as the available desktop area otherwise.
@@ -161,6 +167,14 @@ private:
     void remapPanels();
     void cameraLost();
     void placeLostNotice();
+    void saveSnapshot(const QPixmap &picture, const QString &prefix);
+    // Optical zoom: the motor or one slider step on press, the stop and the ratio on release.
+    void startOpticalZoom(int direction);
+    void stopOpticalZoom();
+    bool readOpticalZoom(long &zoom);
+    QLabel *opticalScaleLabel() const;
+    void setUpOpticalZoomSlider();
+    void opticalSliderMoved(int value);
 
     // Selection marks on the pen and Move buttons.
     void markSelection(int mark);
@@ -170,6 +184,7 @@ private:
     QRect screenArea() const;
 
     Warning m_warning;
+    std::unique_ptr<SnapshotDialogs> m_snapshotDialogs;
     ToolPanel *m_leftPanel = nullptr;
     ToolPanel *m_bottomBar = nullptr;
     ToolPanel *m_topRight = nullptr;

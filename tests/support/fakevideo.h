@@ -45,7 +45,12 @@ inline QVector<video::Capability> capsOf(const QVector<QSize> &sizes,
 class Device : public video::VideoDevice
 {
 public:
-    explicit Device(const FakeCamera &setup) : setup(setup) {}
+    // A real device reports a current value for every control it has: its default at first.
+    explicit Device(const FakeCamera &setup) : setup(setup)
+    {
+        for (auto p = setup.props.cbegin(); p != setup.props.cend(); ++p)
+            values[p.key()] = p->defaultValue;
+    }
     QVector<video::Capability> capabilities() const override { return setup.caps; }
     bool setFormat(int w, int h) override
     {
@@ -85,6 +90,7 @@ public:
         if (!setup.props.contains(p))
             return false;
         values[p] = v;
+        writes << qMakePair(p, v);
         return true;
     }
 
@@ -103,6 +109,7 @@ public:
     bool streaming = false;
     bool wasLost = false;
     QMap<video::Property, long> values;
+    QVector<QPair<video::Property, long>> writes; // every accepted write, in order
     video::FrameCallback onFrame;
     video::LostCallback onLost;
 };
