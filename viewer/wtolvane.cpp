@@ -9,6 +9,7 @@
 #include "panelplacement.h"
 #include "pgraphicsview.h"
 #include "qmtoolbutton.h"
+#include "qwinresolution.h"
 #include "qwinscaleosd.h"
 #include "snapshot/snapshotfile.h"
 #include "snapshotdialogs.h"
@@ -178,6 +179,7 @@ WTolvane::~WTolvane()
     m_tools->savePresets();
     m_tools.reset(); // the pickers
     delete scaleOsd;
+    delete resolutionWindow;
     delete videoItem; // releases the main camera and leaves the scene
     view->setScene(nullptr);
     delete scene;
@@ -614,15 +616,63 @@ void WTolvane::showCompare()
 // The slots below are wired to their buttons now; what they do comes with the camera
 // controls, the secondary camera and the recorder.
 void WTolvane::Setting() {}
-void WTolvane::Resolution() {}
-void WTolvane::resolutionChanged(int, int) {}
-void WTolvane::ResHighSpeed() {}
-void WTolvane::ResHighQuality() {}
 void WTolvane::aidCamTrigged() {}
 void WTolvane::camExchange(int) {}
 void WTolvane::RecordTriggered() {}
 void WTolvane::recordpoc_finished_trigged(int, QProcess::ExitStatus) {}
 
+
+// ---- Resolution --------------------------------------------------------------------------
+
+void WTolvane::Resolution()
+{
+    // A fresh list each time, so that it shows the camera as it is now.
+    if (resolutionWindow) {
+        disconnect(resolutionWindow, &QWinResolution::resolutionChangedsignal, this,
+                   &WTolvane::resolutionChanged);
+        delete resolutionWindow;
+    }
+    resolutionWindow = new QWinResolution;
+    resolutionWindow->videoItem = videoItem;
+    resolutionWindow->fillResolutions();
+    connect(resolutionWindow, &QWinResolution::resolutionChangedsignal, this,
+            &WTolvane::resolutionChanged);
+    resolutionWindow->show();
+}
+
+void WTolvane::resolutionChanged(int cx, int cy)
+{
+    showResolution(cx, cy);
+    noticeFailedReopen();
+}
+
+void WTolvane::ResHighSpeed()
+{
+    videoItem->camera.setResolution(1024, 768);
+    showResolution(1024, 768);
+    noticeFailedReopen();
+}
+
+void WTolvane::ResHighQuality()
+{
+    CCameraDS &camera = videoItem->camera;
+    int w = 0, h = 0;
+    camera.resolutionAt(0, w, h);
+    if (w <= 0 || h <= 0)
+        return; // never opened: no size to go back to
+    camera.setResolution(w, h);
+    showResolution(w, h);
+    noticeFailedReopen();
+}
+
+void WTolvane::noticeFailedReopen()
+{
+    // A camera that went away between the choice and its reopen leaves the last picture
+    // standing; say why, as when it goes away while streaming.
+    const CCameraDS &camera = videoItem->camera;
+    if (camera.currentIndex != 555 && !camera.isRunning())
+        cameraLost();
+}
 
 // ---- Snapshots -------------------------------------------------------------------------
 

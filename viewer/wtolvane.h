@@ -19,6 +19,7 @@ class QLabel;
 class QMToolButton;
 class QTimer;
 class QUdpSocket;
+class QWinResolution;
 class QWinScaleOsd;
 class SnapshotDialogs;
 class ToolPanel;
@@ -71,6 +72,8 @@ public:
     QDial *dial() const { return rotateDial; }
     // The notice shown over the last picture while the camera is gone.
     QLabel *lostNotice() const { return m_lostNotice; }
+    // The list of the last "Resolution"; null before the first.
+    QWinResolution *resolutionPopup() const { return resolutionWindow; }
     // Runs while an optical zoom button is held.
     const QTimer *opticalZoomTimer() const { return zoomTimer; }
     int deviceKind() const;
@@ -168,6 +171,7 @@ private:
     void cameraLost();
     void placeLostNotice();
     void saveSnapshot(const QPixmap &picture, const QString &prefix);
+    void noticeFailedReopen();
     // Optical zoom: the motor or one slider step on press, the stop and the ratio on release.
     void startOpticalZoom(int direction);
     void stopOpticalZoom();
@@ -211,4 +215,5 @@ private:
     QUdpSocket *sendSocket = nullptr;
     bool aidCamOpen = false;
     QTimer *zoomTimer = nullptr;
+    QWinResolution *resolutionWindow = nullptr;
 };
