@@ -11,11 +11,13 @@
 #include "qmtoolbutton.h"
 #include "qwinresolution.h"
 #include "qwinscaleosd.h"
+#include "qwinsetting.h"
 #include "snapshot/snapshotfile.h"
 #include "snapshotdialogs.h"
 #include "viewersnapshots.h"
 #include "toolpanel.h"
 
+#include <QCursor>
 #include <QDial>
 #include <QEvent>
 #include <QGuiApplication>
@@ -156,6 +158,7 @@ WTolvane::WTolvane(Warning warning)
     connect(view, &PGraphicsView::viewWheelScale, scaleOsd, &QWinScaleOsd::scaleOSDupdate);
 
     startMainCamera();
+    createSettingPanel();
 
     zoomTimer = new QTimer(this);
     zoomTimer->setInterval(100);
@@ -180,6 +183,7 @@ WTolvane::~WTolvane()
     m_tools.reset(); // the pickers
     delete scaleOsd;
     delete resolutionWindow;
+    delete settingWindow;
     delete videoItem; // releases the main camera and leaves the scene
     view->setScene(nullptr);
     delete scene;
@@ -269,7 +273,6 @@ void WTolvane::buildOpticalPanels()
         connect(panel->zoomInButton(), &QPushButton::released, this, &WTolvane::teleReleased);
         connect(panel->autoFocusButton(), &QPushButton::clicked, this, &WTolvane::afPressed);
     }
-    connect(m_optical2->zoomSlider(), &QSlider::valueChanged, this, &WTolvane::opticalSliderMoved);
 }
 
 void WTolvane::placePanels()
@@ -615,12 +618,28 @@ void WTolvane::showCompare()
 
 // The slots below are wired to their buttons now; what they do comes with the camera
 // controls, the secondary camera and the recorder.
-void WTolvane::Setting() {}
 void WTolvane::aidCamTrigged() {}
 void WTolvane::camExchange(int) {}
 void WTolvane::RecordTriggered() {}
 void WTolvane::recordpoc_finished_trigged(int, QProcess::ExitStatus) {}
 
+
+// ---- Camera settings -------------------------------------------------------------------
+
+void WTolvane::createSettingPanel()
+{
+    settingWindow = new QWinSetting;
+    settingWindow->camera = &videoItem->camera;
+    settingWindow->refreshFromCamera();
+    connect(m_optical2->zoomSlider(), &QSlider::valueChanged, settingWindow, &QWinSetting::zoom);
+}
+
+void WTolvane::Setting()
+{
+    const QPoint pointer = QCursor::pos();
+    settingWindow->move(pointer.x() - 10, pointer.y() - settingWindow->height() - 15);
+    settingWindow->show();
+}
 
 // ---- Resolution --------------------------------------------------------------------------
 
@@ -790,17 +809,10 @@ QLabel *WTolvane::opticalScaleLabel() const
 
 void WTolvane::setUpOpticalZoomSlider()
 {
-    // The slider mirrors the camera's zoom range; setting it up writes nothing.
-    long min = 0, max = 0, def = 0, value = 0;
-    if (!videoItem->camera.getZoom(min, max, def, value))
-        return;
+    // The settings panel's zoom range, and the zoom it set; copying them writes nothing.
+    const QSlider *zoom = settingWindow->slider(QWinSetting::Zoom);
     QSlider *slider = m_optical2->zoomSlider();
     const QSignalBlocker quiet(slider);
-    slider->setRange(int(min), int(max));
-    slider->setValue(int(value));
-}
-
-void WTolvane::opticalSliderMoved(int value)
-{
-    videoItem->camera.setZoom(value);
+    slider->setRange(zoom->minimum(), zoom->maximum());
+    slider->setValue(zoom->value());
 }

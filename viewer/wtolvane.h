@@ -21,6 +21,7 @@ class QTimer;
 class QUdpSocket;
 class QWinResolution;
 class QWinScaleOsd;
+class QWinSetting;
 class SnapshotDialogs;
 class ToolPanel;
 
@@ -72,6 +73,8 @@ public:
     QDial *dial() const { return rotateDial; }
     // The notice shown over the last picture while the camera is gone.
     QLabel *lostNotice() const { return m_lostNotice; }
+    // The camera settings pop-up, made at start-up.
+    QWinSetting *settingPanel() const { return settingWindow; }
     // The list of the last "Resolution"; null before the first.
     QWinResolution *resolutionPopup() const { return resolutionWindow; }
     // Runs while an optical zoom button is held.
@@ -178,7 +181,7 @@ private:
     bool readOpticalZoom(long &zoom);
     QLabel *opticalScaleLabel() const;
     void setUpOpticalZoomSlider();
-    void opticalSliderMoved(int value);
+    void createSettingPanel();
 
     // Selection marks on the pen and Move buttons.
     void markSelection(int mark);
@@ -216,4 +219,5 @@ private:
     bool aidCamOpen = false;
     QTimer *zoomTimer = nullptr;
     QWinResolution *resolutionWindow = nullptr;
+    QWinSetting *settingWindow = nullptr;
 };
