@@ -8,6 +8,7 @@
 #include "device/devicechannel.h"
 #include "device/hidroute.h"
 #include "fakevideo.h"
+#include "viewerfixture.h"
 #include "platform/video/simulatedcamerastate.h"
 #include "settingsscope.h"
 #include "simulation/simulatedbridge.h"
@@ -26,11 +27,6 @@ namespace {
 BridgeMotors &motors()
 {
     return SimulatedBridge::instance().motors();
-}
-
-std::unique_ptr<WTolvane> makeViewer()
-{
-    return std::make_unique<WTolvane>([](QWidget *, const QString &, const QString &) {});
 }
 
 QString ratioOf(WTolvane &w)
@@ -93,7 +89,7 @@ void TestOpticalZoom::motorRunsWhileAButtonIsHeld()
     QFETCH(bool, tele);
     qputenv("TOLVANE_SIMULATED_DEVICES", "doccam");
     HidRoute::install();
-    auto w = makeViewer();
+    auto w = ViewerFixture::quietViewer();
     QCOMPARE(w->deviceKind(), 2);
     OpticalPanel *panel = w->opticalPanel(1);
     QLabel *label = panel->scaleLabel();
@@ -127,7 +123,7 @@ void TestOpticalZoom::releaseWithoutPressStopsTheTimer()
 {
     qputenv("TOLVANE_SIMULATED_DEVICES", "doccam");
     HidRoute::install();
-    auto w = makeViewer();
+    auto w = ViewerFixture::quietViewer();
     w->telePressed();
     w->wideReleased();
     QVERIFY(!w->opticalZoomTimer()->isActive());
@@ -159,7 +155,7 @@ void TestOpticalZoom::zoomControlStepsOncePerPress()
     cam.caps = capsOf({{640, 480}});
     cam.props[video::Property::Zoom] = video::PropertyRange{0, 10, 1, start};
     Backend backend({cam});
-    auto w = makeViewer();
+    auto w = ViewerFixture::quietViewer();
     QCOMPARE(w->deviceKind(), 1);
     Device *device = backend.last;
     device->writes.clear();

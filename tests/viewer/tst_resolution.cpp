@@ -8,6 +8,7 @@
 #include "capture/sphcambinding.h"
 #include "annotation/paintwidget.h"
 #include "fakevideo.h"
+#include "viewerfixture.h"
 #include "settingsscope.h"
 #include "viewer/qmbutton.h"
 #include "viewer/qmtoolbutton.h"
@@ -51,13 +52,9 @@ private:
     // A viewer on a document camera of 24 capabilities: six sizes, two formats.
     std::unique_ptr<WTolvane> makeViewer()
     {
-        CCameraDS::setHidRouteProbe([] { return true; });
-        FakeCamera doc;
-        doc.name = QStringLiteral("Doc");
-        doc.path = QStringLiteral("usb#vid_eb1a&pid_2581#1-1#/dev/video0");
-        doc.caps = capsOf(Sizes, {V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_YUYV});
-        backend.reset(new Backend({doc}));
-        return std::make_unique<WTolvane>([](QWidget *, const QString &, const QString &) {});
+        backend.reset(new Backend(
+            {ViewerFixture::documentCamera("Doc", Sizes, {V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_YUYV})}));
+        return ViewerFixture::quietViewer();
     }
     QString buttonText(WTolvane &w) { return w.bottomButton(WTolvane::ResolutionButton)->text(); }
     // The size the picture is shown at once a frame of the camera's size arrived.
@@ -70,6 +67,7 @@ private:
         return w.liveItem()->boundingRect().size();
     }
 
+    ViewerFixture::HidRouteAnswers route;
     std::unique_ptr<Backend> backend;
 };
 
@@ -81,7 +79,6 @@ void TestResolution::init()
 void TestResolution::cleanup()
 {
     backend.reset();
-    CCameraDS::setHidRouteProbe(nullptr);
 }
 
 void TestResolution::popupListsTheDoubledAndTheCamerasSizes()
@@ -173,7 +170,7 @@ void TestResolution::priorityButtonsKeepDoubleSize()
 void TestResolution::cameraNeverOpened()
 {
     Backend none;
-    auto w = std::make_unique<WTolvane>([](QWidget *, const QString &, const QString &) {});
+    auto w = ViewerFixture::quietViewer();
     const QString before = buttonText(*w);
     w->Resolution();
     QCOMPARE(w->resolutionPopup()->size(), QSize(76, 24));

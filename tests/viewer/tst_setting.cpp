@@ -7,6 +7,7 @@
 #include "capture/opencvvideoitem.h"
 #include "capture/sphcambinding.h"
 #include "fakevideo.h"
+#include "viewerfixture.h"
 #include "settingsscope.h"
 #include "shared/settingsstore.h"
 #include "viewer/cameraentry.h"
@@ -27,8 +28,6 @@ using video::Property;
 using Write = QPair<Property, long>;
 
 namespace {
-const QString DocPath = QStringLiteral("usb#vid_eb1a&pid_2581#1-1#/dev/video0");
-
 // Each property its own range and default, so a mix-up shows.
 QMap<Property, video::PropertyRange> allProperties()
 {
@@ -70,19 +69,16 @@ private slots:
 private:
     std::unique_ptr<WTolvane> makeViewer(const QVector<FakeCamera> &cameras)
     {
-        CCameraDS::setHidRouteProbe([] { return true; });
         backend.reset(new Backend(cameras));
-        return std::make_unique<WTolvane>([](QWidget *, const QString &, const QString &) {});
+        return ViewerFixture::quietViewer();
     }
     FakeCamera camera(const QString &name, const QMap<Property, video::PropertyRange> &props)
     {
-        FakeCamera cam;
-        cam.name = name;
-        cam.path = DocPath;
-        cam.caps = capsOf({{640, 480}});
+        FakeCamera cam = ViewerFixture::documentCamera(name, {{640, 480}});
         cam.props = props;
         return cam;
     }
+    ViewerFixture::HidRouteAnswers route;
     std::unique_ptr<Backend> backend;
 };
 
@@ -94,7 +90,6 @@ void TestSetting::init()
 void TestSetting::cleanup()
 {
     backend.reset();
-    CCameraDS::setHidRouteProbe(nullptr);
     viewerSettings().clear();
 }
 

@@ -8,6 +8,7 @@
 #include "capture/sphcambinding.h"
 #include "annotation/paintwidget.h"
 #include "fakevideo.h"
+#include "viewerfixture.h"
 #include "settingsscope.h"
 #include "shared/settingsstore.h"
 #include "viewer/pgraphicsview.h"
@@ -117,13 +118,8 @@ private:
     // A viewer on a 2592 x 1944 camera, its first frame shown.
     std::unique_ptr<WTolvane> makeViewer()
     {
-        CCameraDS::setHidRouteProbe([] { return true; });
-        FakeCamera doc;
-        doc.name = QStringLiteral("Doc");
-        doc.path = QStringLiteral("usb#vid_eb1a&pid_2581#1-1#/dev/video0");
-        doc.caps = capsOf({Capture, {640, 480}});
-        backend.reset(new Backend({doc}));
-        auto w = std::make_unique<WTolvane>([](QWidget *, const QString &, const QString &) {});
+        backend.reset(new Backend({ViewerFixture::documentCamera("Doc", {Capture, {640, 480}})}));
+        auto w = ViewerFixture::quietViewer();
         w->setSnapshotDialogs(std::make_unique<RecordingDialogs>(log));
         backend->last->deliver(halvesFrame());
         [&] { QTRY_COMPARE(w->annotationScene()->sceneRect(), QRectF(QPointF(0, 0), Capture)); }();
@@ -140,6 +136,7 @@ private:
         return files.size() == 1 ? folder + '/' + files.first() : QString();
     }
 
+    ViewerFixture::HidRouteAnswers route;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<Backend> backend;
     DialogLog log;
@@ -161,7 +158,6 @@ void TestSnapshots::cleanup()
     QDir::setCurrent(startFolder);
     QSettings(SettingsStore::Organisation, SettingsStore::ViewerApplication).clear();
     backend.reset();
-    CCameraDS::setHidRouteProbe(nullptr);
 }
 
 void TestSnapshots::namedAndPlaced_data()
