@@ -56,8 +56,8 @@ bool optional(QWinSetting::Row row)
     return row == QWinSetting::Exposure || row == QWinSetting::Zoom || row == QWinSetting::Focus;
 }
 
-// Rows with an automatic mode that a written value switches off (for the camera and for
-// every other program using it): only the user's own move writes them.
+// Rows a camera may run in an automatic mode, which a written value switches off: only
+// the user's own move writes them.
 bool automatic(QWinSetting::Row row)
 {
     return row == QWinSetting::Exposure || row == QWinSetting::Focus;
@@ -171,10 +171,13 @@ void QWinSetting::resetToDefault(Row row)
         r.slider->setValue(r.defaultValue);
     }
     // Every property the camera reports goes back to its default, whether or not the
-    // slider moved; exposure and focus are left to the camera: a written value would end
-    // its automatic mode.
-    if (r.present && !automatic(row))
-        write(row, r.defaultValue);
+    // slider moved. Exposure and focus go back to the camera's automatic mode where it
+    // has one: a written value would end it, here and for every other program.
+    if (!r.present)
+        return;
+    if (automatic(row) && camera->setAutomatic(Rows[row].property))
+        return;
+    write(row, r.defaultValue);
 }
 
 void QWinSetting::fillSecondaryCameras()

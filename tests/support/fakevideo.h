@@ -8,11 +8,17 @@
 #include <QColor>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 #include <linux/videodev2.h>
 
 #include <cerrno>
+
+namespace video {
+// For the sets of properties below.
+inline uint qHash(Property p, uint seed = 0) { return ::qHash(int(p), seed); }
+} // namespace video
 
 namespace FakeVideo {
 
@@ -29,6 +35,7 @@ struct FakeCamera
     int startError = EIO;                           // errno of a start that fails
     QSize connected;                                // empty: the size asked for
     QMap<video::Property, video::PropertyRange> props; // properties the device has
+    QSet<video::Property> automaticModes;              // of those, with an automatic mode
 };
 
 // Each size twice in a row, for each format in turn, as the seam lists them.
@@ -91,6 +98,14 @@ public:
             return false;
         values[p] = v;
         writes << qMakePair(p, v);
+        automaticOn.remove(p); // a manual value ends the automatic mode
+        return true;
+    }
+    bool setAutomatic(video::Property p) override
+    {
+        if (!setup.automaticModes.contains(p))
+            return false;
+        automaticOn.insert(p);
         return true;
     }
 
@@ -110,6 +125,8 @@ public:
     bool wasLost = false;
     QMap<video::Property, long> values;
     QVector<QPair<video::Property, long>> writes; // every accepted write, in order
+    // Automatic modes switched on; none at first, as an earlier session may leave them.
+    QSet<video::Property> automaticOn;
     video::FrameCallback onFrame;
     video::LostCallback onLost;
 };

@@ -54,6 +54,7 @@ private slots:
     void cleanup();
     void cameraEntryAndItsIndex_data();
     void cameraEntryAndItsIndex();
+    void refreshTakesRangesAndDefaults_data();
     void refreshTakesRangesAndDefaults();
     void missingControlsAreDisabled_data();
     void missingControlsAreDisabled();
@@ -114,9 +115,20 @@ void TestSetting::cameraEntryAndItsIndex()
     QCOMPARE(cameraEntryIndex(QString()), -1);
 }
 
+void TestSetting::refreshTakesRangesAndDefaults_data()
+{
+    QTest::addColumn<bool>("automatic"); // the camera has automatic exposure and focus
+    QTest::newRow("automatic exposure and focus") << true;
+    QTest::newRow("manual only") << false;
+}
+
 void TestSetting::refreshTakesRangesAndDefaults()
 {
-    auto w = makeViewer({camera("Doc", allProperties())});
+    QFETCH(bool, automatic);
+    FakeCamera doc = camera("Doc", allProperties());
+    if (automatic)
+        doc.automaticModes = {Property::Exposure, Property::Focus};
+    auto w = makeViewer({doc});
     QWinSetting *panel = w->settingPanel();
     const auto props = allProperties();
     const Property order[QWinSetting::RowCount] = {
@@ -131,12 +143,18 @@ void TestSetting::refreshTakesRangesAndDefaults()
         QCOMPARE(slider->value(), int(range.defaultValue));
         QCOMPARE(panel->valueLabel(QWinSetting::Row(row))->text(), QString::number(range.defaultValue));
     }
-    // Every default written, in row order, but no exposure or focus value: a written one
-    // would end the camera's automatic mode.
-    const QVector<Write> expected = {{Property::Brightness, 3}, {Property::Contrast, 32},
-                                     {Property::Saturation, 64}, {Property::Sharpness, 2},
-                                     {Property::Gamma, 300},      {Property::Zoom, 100}};
+    // Every default written, in row order; exposure and focus instead back in their
+    // automatic mode where the camera has one (a written value would end it).
+    QVector<Write> expected = {{Property::Brightness, 3}, {Property::Contrast, 32},
+                               {Property::Saturation, 64}, {Property::Sharpness, 2},
+                               {Property::Exposure, 156},  {Property::Gamma, 300},
+                               {Property::Zoom, 100},      {Property::Focus, 68}};
+    if (automatic) {
+        expected.removeAt(7);
+        expected.removeAt(4);
+    }
     QCOMPARE(backend->last->writes, expected);
+    QCOMPARE(backend->last->automaticOn, automatic ? doc.automaticModes : QSet<Property>());
     // The Zoom and Focus sliders report only when let go.
     QVERIFY(!panel->slider(QWinSetting::Zoom)->hasTracking());
     QVERIFY(!panel->slider(QWinSetting::Focus)->hasTracking());
@@ -167,7 +185,9 @@ void TestSetting::missingControlsAreDisabled()
 
 void TestSetting::defaultButtonsAndUserMoves()
 {
-    auto w = makeViewer({camera("Doc", allProperties())});
+    FakeCamera doc = camera("Doc", allProperties());
+    doc.automaticModes = {Property::Exposure, Property::Focus};
+    auto w = makeViewer({doc});
     QWinSetting *panel = w->settingPanel();
     QVector<Write> &writes = backend->last->writes;
     writes.clear();
@@ -187,6 +207,7 @@ void TestSetting::defaultButtonsAndUserMoves()
     const QVector<Write> expected = {{Property::Brightness, 40}, {Property::Brightness, 3},
                                      {Property::Exposure, 300},  {Property::Exposure, 156}};
     QCOMPARE(writes, expected);
+    QCOMPARE(backend->last->automaticOn, QSet<Property>{Property::Focus});
 }
 
 void TestSetting::secondaryCameraPreselection_data()

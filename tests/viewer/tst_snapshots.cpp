@@ -194,8 +194,9 @@ void TestSnapshots::namedAndPlaced()
     QVERIFY2(!path.isEmpty(), qPrintable(pngsIn(expectedFolder).join(',')));
     const QString name = QFileInfo(path).fileName();
     const QString prefix = capture ? "shot" : "view";
-    QVERIFY2(name == prefix + before.toString("yyyy-MM-dd-hh-mm-ss") + ".png"
-                 || name == prefix + after.toString("yyyy-MM-dd-hh-mm-ss") + ".png",
+    QVERIFY2(name.startsWith(prefix) && name.endsWith(".png"), qPrintable(name));
+    const QDateTime named = QDateTime::fromString(name.mid(4, 19), "yyyy-MM-dd-hh-mm-ss");
+    QVERIFY2(named.isValid() && named >= before.addMSecs(-before.time().msec()) && named <= after,
              qPrintable(name));
     QCOMPARE(log.confirmed, QStringList{"Open:" + path});
     QVERIFY(log.failed.isEmpty());
@@ -255,14 +256,28 @@ void TestSnapshots::frozenPictureIsStored()
 void TestSnapshots::sameSecondKeepsTheFirst()
 {
     auto w = makeViewer();
-    // Three in a row, at least two of them within one second.
-    for (int i = 0; i < 3; ++i)
-        w->SceneSaveTriggered();
-    const QStringList files = pngsIn(dir->path() + "/picture");
-    QCOMPARE(files.size(), 3);
-    QVERIFY2(files.filter(QRegularExpression("^shot[-0-9]{19}-2\\.png$")).size() == 1,
-             qPrintable(files.join(',')));
-    QCOMPARE(log.confirmed.size(), 3);
+    // Snapshots already taken in this second and the next few: the new one goes beside.
+    const QString folder = dir->path() + "/picture";
+    QVERIFY(QDir().mkpath(folder));
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = 0; s < 10; ++s) {
+        const QString name = "shot" + now.addSecs(s).toString("yyyy-MM-dd-hh-mm-ss") + ".png";
+        QFile f(folder + '/' + name);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("first") == 5);
+        taken << name;
+    }
+    w->SceneSaveTriggered();
+    QStringList files = pngsIn(folder);
+    for (const QString &name : taken) {
+        QVERIFY(files.removeOne(name));
+        QFile f(folder + '/' + name);
+        QVERIFY(f.open(QIODevice::ReadOnly) && f.readAll() == "first"); // untouched
+    }
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(QRegularExpression("^shot[-0-9]{19}-2\\.png$").match(files.first()).hasMatch(),
+             qPrintable(files.first()));
+    QCOMPARE(log.confirmed, QStringList{"Open:" + folder + '/' + files.first()});
 }
 
 void TestSnapshots::yesOpensThePicture()
