@@ -17,7 +17,7 @@ namespace {
 using ValueSlot = void (QWinSetting::*)(int);
 using DefaultSlot = void (QWinSetting::*)();
 
-struct RowSpec
+struct RowEntry
 {
     int y;
     const char *caption;
@@ -27,7 +27,7 @@ struct RowSpec
     video::Property property;
 };
 
-const RowSpec Rows[QWinSetting::RowCount] = {
+const RowEntry Rows[QWinSetting::RowCount] = {
     {20, "Brightness", 0, 255, &QWinSetting::brightness, &QWinSetting::brightness_default_fun,
      video::Property::Brightness},
     {50, "Contrast", 0, 255, &QWinSetting::contrast, &QWinSetting::contrast_default_fun,
@@ -96,21 +96,21 @@ QWinSetting::QWinSetting(QWidget *parent)
 
 void QWinSetting::buildRow(Row row)
 {
-    const RowSpec &spec = Rows[row];
+    const RowEntry &entry = Rows[row];
     PropertyRow &r = m_rows[row];
-    r.name = new QLabel(QString::fromLocal8Bit(spec.caption), this);
-    r.name->setGeometry(20, spec.y, 41, 16);
+    r.name = new QLabel(QString::fromLocal8Bit(entry.caption), this);
+    r.name->setGeometry(20, entry.y, 41, 16);
     r.slider = new QSlider(Qt::Horizontal, this);
-    r.slider->setGeometry(80, spec.y, 160, 19);
-    r.slider->setRange(spec.minimum, spec.maximum);
+    r.slider->setGeometry(80, entry.y, 160, 19);
+    r.slider->setRange(entry.minimum, entry.maximum);
     // The motors move only once the handle is let go.
     r.slider->setTracking(row != Zoom && row != Focus);
     r.value = new QLabel(this);
-    r.value->setGeometry(250, spec.y, 32, 16);
-    r.defaultButton = iconButton(this, QRect(280, spec.y - 5, 32, 32), DefaultPicture);
+    r.value->setGeometry(250, entry.y, 32, 16);
+    r.defaultButton = iconButton(this, QRect(280, entry.y - 5, 32, 32), DefaultPicture);
     r.defaultButton->setFlat(true);
-    connect(r.slider, &QSlider::valueChanged, this, spec.valueSlot);
-    connect(r.defaultButton, &QPushButton::clicked, this, spec.defaultSlot);
+    connect(r.slider, &QSlider::valueChanged, this, entry.valueSlot);
+    connect(r.defaultButton, &QPushButton::clicked, this, entry.defaultSlot);
 }
 
 void QWinSetting::buildOtherWidgets()
