@@ -414,6 +414,13 @@ bool CCameraDS::setProperty(video::Property p, long value)
     return m_device->setProperty(p, value);
 }
 
+bool CCameraDS::setAutomatic(video::Property p)
+{
+    if (m_variant != CaptureVariant::Viewer || !m_device)
+        return false;
+    return m_device->setAutomatic(p);
+}
+
 #define TOLVANE_PROPERTY(Name)                                                               \
     bool CCameraDS::get##Name(long &min, long &max, long &def, long &value)                  \
     {                                                                                        \

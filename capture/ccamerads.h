@@ -134,6 +134,8 @@ public:
     bool setFocus(long value);
     bool getProperty(video::Property p, long &min, long &max, long &def, long &value);
     bool setProperty(video::Property p, long value);
+    // Viewer: exposure's or focus's automatic mode back on; false when the camera has none.
+    bool setAutomatic(video::Property p);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QDateTime>
-#include <QPixmap>
-#include <QString>
+#include "snapshot/snapshotfile.h"
 
-// Writes a saved comparison as "diff" + date-time + ".png" into a folder. The file
-// appears whole or not at all (written aside, then renamed into place); the folder is
-// made when missing; a second save within the same second gets a suffix instead of
-// replacing the first. Paths stay Unicode text throughout.
+// Writes a saved comparison as "diff" + date-time + ".png" into a folder, by the rules of
+// every snapshot (SnapshotFile): whole or not at all, the folder made when missing, a
+// suffix instead of replacing a save of the same second.
 class ComparisonSaver
 {
 public:
-    struct Result
-    {
-        bool ok = false;
-        QString path;  // the file written, or the one that could not be written
-        QString error; // why not, for the user
-    };
+    using Result = SnapshotFile::Result;
 
     static Result save(const QPixmap &picture, const QString &folder, const QDateTime &when);
 

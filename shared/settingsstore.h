@@ -9,4 +9,7 @@ struct SettingsStore
     static constexpr char ViewerApplication[] = "worksetting";
     static constexpr char ComparisonApplication[] = "work_twinora";
     static constexpr char ImageDirKey[] = "imagedir";
+    // The viewer's remembered secondary camera: its device index and friendly name.
+    static constexpr char AidCamIndexKey[] = "aidcam_index";
+    static constexpr char AidCamNameKey[] = "aidcam_name";
 };

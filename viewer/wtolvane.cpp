@@ -9,9 +9,15 @@
 #include "panelplacement.h"
 #include "pgraphicsview.h"
 #include "qmtoolbutton.h"
+#include "qwinresolution.h"
 #include "qwinscaleosd.h"
+#include "qwinsetting.h"
+#include "snapshot/snapshotfile.h"
+#include "snapshotdialogs.h"
+#include "viewersnapshots.h"
 #include "toolpanel.h"
 
+#include <QCursor>
 #include <QDial>
 #include <QEvent>
 #include <QGuiApplication>
@@ -19,6 +25,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QVector>
@@ -133,6 +141,7 @@ WTolvane::WTolvane()
 WTolvane::WTolvane(Warning warning)
     : QWidget(nullptr)
     , m_warning(std::move(warning))
+    , m_snapshotDialogs(new SnapshotDialogs)
 {
     setUpForm();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -149,6 +158,7 @@ WTolvane::WTolvane(Warning warning)
     connect(view, &PGraphicsView::viewWheelScale, scaleOsd, &QWinScaleOsd::scaleOSDupdate);
 
     startMainCamera();
+    createSettingPanel();
 
     zoomTimer = new QTimer(this);
     zoomTimer->setInterval(100);
@@ -172,6 +182,8 @@ WTolvane::~WTolvane()
     m_tools->savePresets();
     m_tools.reset(); // the pickers
     delete scaleOsd;
+    delete resolutionWindow;
+    delete settingWindow;
     delete videoItem; // releases the main camera and leaves the scene
     view->setScene(nullptr);
     delete scene;
@@ -374,8 +386,10 @@ void WTolvane::showPanelsForCamera()
     scaleOsd->show();
     if (deviceKind() == 2)
         m_optical1->show();
-    else if (long min, max, def, value; videoItem->camera.getZoom(min, max, def, value))
+    else if (long min, max, def, value; videoItem->camera.getZoom(min, max, def, value)) {
+        setUpOpticalZoomSlider();
         m_optical2->show();
+    }
     else
         videoItem->camera.deviceKind = 3;
 }
@@ -604,20 +618,201 @@ void WTolvane::showCompare()
 
 // The slots below are wired to their buttons now; what they do comes with the camera
 // controls, the secondary camera and the recorder.
-void WTolvane::ViewSaveTriggered() {}
-void WTolvane::SceneSaveTriggered() {}
-void WTolvane::Setting() {}
-void WTolvane::Resolution() {}
-void WTolvane::resolutionChanged(int, int) {}
-void WTolvane::ResHighSpeed() {}
-void WTolvane::ResHighQuality() {}
 void WTolvane::aidCamTrigged() {}
 void WTolvane::camExchange(int) {}
 void WTolvane::RecordTriggered() {}
 void WTolvane::recordpoc_finished_trigged(int, QProcess::ExitStatus) {}
-void WTolvane::widePressed() {}
-void WTolvane::wideReleased() {}
-void WTolvane::telePressed() {}
-void WTolvane::teleReleased() {}
-void WTolvane::afPressed() {}
-void WTolvane::onScaleTimeOut() {}
+
+
+// ---- Camera settings -------------------------------------------------------------------
+
+void WTolvane::createSettingPanel()
+{
+    settingWindow = new QWinSetting;
+    settingWindow->camera = &videoItem->camera;
+    settingWindow->refreshFromCamera();
+    connect(m_optical2->zoomSlider(), &QSlider::valueChanged, settingWindow, &QWinSetting::zoom);
+}
+
+void WTolvane::Setting()
+{
+    const QPoint pointer = QCursor::pos();
+    settingWindow->move(pointer.x() - 10, pointer.y() - settingWindow->height() - 15);
+    settingWindow->show();
+}
+
+// ---- Resolution --------------------------------------------------------------------------
+
+void WTolvane::Resolution()
+{
+    // A fresh list each time, so that it shows the camera as it is now.
+    if (resolutionWindow) {
+        disconnect(resolutionWindow, &QWinResolution::resolutionChangedsignal, this,
+                   &WTolvane::resolutionChanged);
+        delete resolutionWindow;
+    }
+    resolutionWindow = new QWinResolution;
+    resolutionWindow->videoItem = videoItem;
+    resolutionWindow->fillResolutions();
+    connect(resolutionWindow, &QWinResolution::resolutionChangedsignal, this,
+            &WTolvane::resolutionChanged);
+    resolutionWindow->show();
+}
+
+void WTolvane::resolutionChanged(int cx, int cy)
+{
+    showResolution(cx, cy);
+    noticeFailedReopen();
+}
+
+void WTolvane::ResHighSpeed()
+{
+    videoItem->camera.setResolution(1024, 768);
+    showResolution(1024, 768);
+    noticeFailedReopen();
+}
+
+void WTolvane::ResHighQuality()
+{
+    CCameraDS &camera = videoItem->camera;
+    int w = 0, h = 0;
+    camera.resolutionAt(0, w, h);
+    if (w <= 0 || h <= 0)
+        return; // never opened: no size to go back to
+    camera.setResolution(w, h);
+    showResolution(w, h);
+    noticeFailedReopen();
+}
+
+void WTolvane::noticeFailedReopen()
+{
+    // A camera that went away between the choice and its reopen leaves the last picture
+    // standing; say why, as when it goes away while streaming.
+    const CCameraDS &camera = videoItem->camera;
+    if (camera.currentIndex != 555 && !camera.isRunning())
+        cameraLost();
+}
+
+// ---- Snapshots -------------------------------------------------------------------------
+
+void WTolvane::setSnapshotDialogs(std::unique_ptr<SnapshotDialogs> dialogs)
+{
+    m_snapshotDialogs = std::move(dialogs);
+}
+
+void WTolvane::ViewSaveTriggered()
+{
+    saveSnapshot(ViewerSnapshots::ofView(view), QStringLiteral("view"));
+}
+
+void WTolvane::SceneSaveTriggered()
+{
+    saveSnapshot(ViewerSnapshots::ofScene(scene, videoItem->boundingRect()), QStringLiteral("shot"));
+}
+
+void WTolvane::saveSnapshot(const QPixmap &picture, const QString &prefix)
+{
+    const SnapshotFile::Result saved = SnapshotFile::save(
+        picture, ViewerSnapshots::folder(), prefix, QDateTime::currentDateTime());
+    if (!saved.ok) {
+        // Never the success box for a file that is not there.
+        m_snapshotDialogs->failed(this, QStringLiteral("Save Failed"),
+                                  QStringLiteral("Could not save %1:\n%2").arg(saved.path, saved.error));
+        return;
+    }
+    const QMessageBox::StandardButton answer = m_snapshotDialogs->confirm(
+        this, QStringLiteral("Save Sucessed"), QStringLiteral("Open:") + saved.path);
+    if (answer == QMessageBox::Yes)
+        m_snapshotDialogs->openFile(saved.path);
+}
+
+// ---- Optical zoom and autofocus --------------------------------------------------------
+
+void WTolvane::widePressed()
+{
+    startOpticalZoom(-1);
+}
+
+void WTolvane::telePressed()
+{
+    startOpticalZoom(+1);
+}
+
+void WTolvane::wideReleased()
+{
+    stopOpticalZoom();
+}
+
+void WTolvane::teleReleased()
+{
+    stopOpticalZoom();
+}
+
+void WTolvane::startOpticalZoom(int direction)
+{
+    if (!videoItem)
+        return;
+    CCameraDS &camera = videoItem->camera;
+    if (deviceKind() == 2) {
+        // The motor runs from this command until the stop on release.
+        if (direction < 0)
+            camera.zoomWide();
+        else
+            camera.zoomTele();
+    } else {
+        // One step per press; the slider's clamp keeps it in range, and an unchanged
+        // value writes nothing.
+        QSlider *slider = m_optical2->zoomSlider();
+        slider->setValue(slider->value() + direction);
+    }
+    zoomTimer->start();
+}
+
+void WTolvane::stopOpticalZoom()
+{
+    if (!videoItem)
+        return;
+    if (deviceKind() == 2)
+        videoItem->camera.zoomStop();
+    zoomTimer->stop();
+    long zoom = 0;
+    if (readOpticalZoom(zoom))
+        opticalScaleLabel()->setText(QString::asprintf("X%ld", zoom));
+}
+
+void WTolvane::onScaleTimeOut()
+{
+    if (!videoItem)
+        return;
+    long zoom = 0;
+    opticalScaleLabel()->setText(readOpticalZoom(zoom) ? QString::asprintf("X%ld", zoom)
+                                                       : QString());
+}
+
+void WTolvane::afPressed()
+{
+    if (videoItem)
+        videoItem->camera.autoFocus();
+}
+
+bool WTolvane::readOpticalZoom(long &zoom)
+{
+    long min = 0, max = 0, def = 0;
+    return videoItem->camera.getZoom(min, max, def, zoom);
+}
+
+QLabel *WTolvane::opticalScaleLabel() const
+{
+    // The ratio goes on the panel the user sees for this camera.
+    return (deviceKind() == 2 ? m_optical1 : m_optical2)->scaleLabel();
+}
+
+void WTolvane::setUpOpticalZoomSlider()
+{
+    // The settings panel's zoom range, and the zoom it set; copying them writes nothing.
+    const QSlider *zoom = settingWindow->slider(QWinSetting::Zoom);
+    QSlider *slider = m_optical2->zoomSlider();
+    const QSignalBlocker quiet(slider);
+    slider->setRange(zoom->minimum(), zoom->maximum());
+    slider->setValue(zoom->value());
+}

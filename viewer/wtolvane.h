@@ -19,7 +19,10 @@ class QLabel;
 class QMToolButton;
 class QTimer;
 class QUdpSocket;
+class QWinResolution;
 class QWinScaleOsd;
+class QWinSetting;
+class SnapshotDialogs;
 class ToolPanel;
 
 // The camera viewer's main window: a frameless, maximised window whose only child is the
@@ -70,8 +73,17 @@ public:
     QDial *dial() const { return rotateDial; }
     // The notice shown over the last picture while the camera is gone.
     QLabel *lostNotice() const { return m_lostNotice; }
+    // The camera settings pop-up, made at start-up.
+    QWinSetting *settingPanel() const { return settingWindow; }
+    // The list of the last "Resolution"; null before the first.
+    QWinResolution *resolutionPopup() const { return resolutionWindow; }
+    // Runs while an optical zoom button is held.
+    const QTimer *opticalZoomTimer() const { return zoomTimer; }
     int deviceKind() const;
     bool isFullScreenMode() const { return fullScreen; }
+
+    // The snapshots' confirmation, failure box and opener; tests answer them.
+    void setSnapshotDialogs(std::unique_ptr<SnapshotDialogs> dialogs);
 
     // Places the view at the window's origin, as large as the screen in full screen and
     // as the available desktop area otherwise.
@@ -161,6 +173,15 @@ private:
     void remapPanels();
     void cameraLost();
     void placeLostNotice();
+    void saveSnapshot(const QPixmap &picture, const QString &prefix);
+    void noticeFailedReopen();
+    // Optical zoom: the motor or one slider step on press, the stop and the ratio on release.
+    void startOpticalZoom(int direction);
+    void stopOpticalZoom();
+    bool readOpticalZoom(long &zoom);
+    QLabel *opticalScaleLabel() const;
+    void setUpOpticalZoomSlider();
+    void createSettingPanel();
 
     // Selection marks on the pen and Move buttons.
     void markSelection(int mark);
@@ -170,6 +191,7 @@ private:
     QRect screenArea() const;
 
     Warning m_warning;
+    std::unique_ptr<SnapshotDialogs> m_snapshotDialogs;
     ToolPanel *m_leftPanel = nullptr;
     ToolPanel *m_bottomBar = nullptr;
     ToolPanel *m_topRight = nullptr;
@@ -196,4 +218,6 @@ private:
     QUdpSocket *sendSocket = nullptr;
     bool aidCamOpen = false;
     QTimer *zoomTimer = nullptr;
+    QWinResolution *resolutionWindow = nullptr;
+    QWinSetting *settingWindow = nullptr;
 };

@@ -435,4 +435,38 @@ bool V4l2Device::setProperty(Property p, long value)
     return m_io.ioctl(m_fd, VIDIOC_S_CTRL, &c) == 0;
 }
 
+qint32 V4l2Device::automaticMode(Property p)
+{
+    const quint32 autoId = Controls[int(p)].autoId;
+    v4l2_queryctrl q{};
+    q.id = autoId;
+    if (!autoId || m_io.ioctl(m_fd, VIDIOC_QUERYCTRL, &q) != 0 || (q.flags & V4L2_CTRL_FLAG_DISABLED))
+        return -1;
+    if (q.type != V4L2_CTRL_TYPE_MENU)
+        return q.maximum >= 1 ? 1 : -1; // a switch (continuous autofocus): on
+    // Full automatic where offered; most UVC cameras offer only manual and aperture
+    // priority, which is their automatic exposure.
+    for (const qint32 mode : {qint32(V4L2_EXPOSURE_AUTO), qint32(V4L2_EXPOSURE_APERTURE_PRIORITY)}) {
+        v4l2_querymenu m{};
+        m.id = autoId;
+        m.index = quint32(mode);
+        if (mode >= q.minimum && mode <= q.maximum && m_io.ioctl(m_fd, VIDIOC_QUERYMENU, &m) == 0)
+            return mode;
+    }
+    return -1;
+}
+
+bool V4l2Device::setAutomatic(Property p)
+{
+    if (m_fd < 0)
+        return false;
+    const qint32 mode = automaticMode(p);
+    if (mode < 0)
+        return false;
+    v4l2_control c{};
+    c.id = Controls[int(p)].autoId;
+    c.value = mode;
+    return m_io.ioctl(m_fd, VIDIOC_S_CTRL, &c) == 0;
+}
+
 } // namespace video

@@ -41,6 +41,7 @@ public:
     bool propertyRange(Property p, PropertyRange *range) override;
     bool propertyValue(Property p, long *value) override;
     bool setProperty(Property p, long value) override;
+    bool setAutomatic(Property p) override;
 
     // The pixel format setFormat chose (tests, diagnostics).
     quint32 pixelFormat() const { return m_fourcc; }
@@ -79,6 +80,8 @@ private:
     quint32 chooseFormat(int width, int height) const;
     bool offersSize(quint32 fourcc, int width, int height) const;
     bool switchAutoOff(Property p);
+    // The automatic mode the camera offers for p; -1 when none.
+    qint32 automaticMode(Property p);
 
     V4l2Io &m_io;
     int m_fd = -1;

@@ -45,6 +45,9 @@ public:
     // Writes a manual value. Exposure and focus switch their automatic mode off first,
     // because a camera ignores (or refuses) a manual value while it is on.
     virtual bool setProperty(Property p, long value) = 0;
+    // Switches the automatic mode of exposure or focus back on; false when the device has
+    // none for that property (or the property is neither).
+    virtual bool setAutomatic(Property) { return false; }
 };
 
 } // namespace video

@@ -2,7 +2,9 @@
 // server with a window manager and the simulated document camera. The live page shows
 // upright and fitted and keeps changing; an arrow drawn with Pen2 by real pointer events
 // appears over it; the Move tool pans the zoomed picture; Exit ends the program and the
-// pens are stored.
+// pens are stored. Capture stores the page and the arrow at the capture size, and 1024 x 768
+// after Speed Priority; the optical zoom button held moves the camera's zoom and its
+// ratio shows; a snapshot into a folder that became read-only says so.
 
 #include "xsession.h"
 
@@ -26,6 +28,13 @@ const int MarkCentre = 1944 / 32 + 1944 / 16;
 const QPoint Pen2Button(8 + 32 + 16, 382 + 32 + 16);
 const QPoint MoveButton(8 + 16 + 16, 382 + 16);
 const QPoint ExitButton(230 + 756 + 24, 963 + 24);
+const QPoint FixSizeButton(230 + 192 + 24, 963 + 24);
+const QPoint SpeedButton(230 + 240 + 24, 963 + 24);
+const QPoint CaptureButton(230 + 612 + 24, 963 + 24);
+// The side channel's optical panel at the bottom left: zoom in at (96, 0), the ratio
+// label from x 144 (the bottom bar covers it from x 230).
+const QPoint OpticalZoomIn(96 + 24, 963 + 24);
+const QRect RatioLabel(146, 965, 80, 44);
 
 bool near(const QColor &a, const QColor &b, int tolerance = 40)
 {
@@ -58,7 +67,11 @@ private slots:
     void initTestCase();
     void showsTheLivePageUprightAndFitted();
     void drawsAnArrowWithPen2();
+    void captureStoresThePageAndTheArrow();
     void moveToolPansThePicture();
+    void heldZoomInMovesTheOpticalZoom();
+    void speedPriorityCapturesTheSmallSize();
+    void readOnlyFolderShowsTheFailure();
     void exitEndsTheProgramAndStoresThePens();
     void cleanupTestCase();
 
@@ -85,8 +98,35 @@ private:
         QThread::msleep(300);
     }
 
+    // Clicks Capture, answers No to the confirmation and returns the new snapshot.
+    QImage capture()
+    {
+        const QStringList before = snapshots();
+        click(CaptureButton);
+        const QString box = x.waitForWindow({"--name", "^Save Sucessed$"});
+        if (box.isEmpty())
+            return QImage();
+        x.run("xdotool", {"windowactivate", "--sync", box, "key", "Escape"});
+        QThread::msleep(300);
+        QStringList added = snapshots();
+        for (const QString &old : before)
+            added.removeAll(old);
+        return added.size() == 1 ? QImage(pictures.filePath(added.first())) : QImage();
+    }
+    QStringList snapshots() const { return QDir(pictures.path()).entryList(QDir::Files); }
+    int redPixels(const QImage &shot, const QRect &area) const
+    {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int xx = area.left(); xx <= area.right(); ++xx)
+                n += shot.pixelColor(xx, y).red() > 150 && shot.pixelColor(xx, y).green() < 80;
+        return n;
+    }
+
     XSession x;
     QTemporaryDir config;
+    QTemporaryDir pictures;
+    bool readOnlyMount = false;
     QProcess viewer;
     QRect picture; // where the fitted page shows on the screen
     QPoint arrowMiddle;
@@ -95,6 +135,9 @@ private:
 void tst_e2e_viewer::initTestCase()
 {
     QVERIFY(config.isValid());
+    QVERIFY(pictures.isValid());
+    QSettings(config.filePath("kelbrin-tech/worksetting.conf"), QSettings::IniFormat)
+        .setValue("imagedir", pictures.path());
     QVERIFY2(x.start(QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height())),
              qPrintable(x.why()));
     QProcessEnvironment env = x.env();
@@ -154,6 +197,23 @@ void tst_e2e_viewer::drawsAnArrowWithPen2()
     QVERIFY2(blue, "no blue shaft on screen");
 }
 
+void tst_e2e_viewer::captureStoresThePageAndTheArrow()
+{
+    const QImage shot = capture();
+    QCOMPARE(shot.size(), Frame);
+    // Upright: each mark in its corner.
+    const int c = MarkCentre;
+    QVERIFY(near(shot.pixelColor(c, c), Qt::red));
+    QVERIFY(near(shot.pixelColor(Frame.width() - c, c), Qt::green));
+    QVERIFY(near(shot.pixelColor(c, Frame.height() - c), Qt::blue));
+    QVERIFY(near(shot.pixelColor(Frame.width() - c, Frame.height() - c), Qt::white));
+    // The arrow drawn on screen, at its place on the page.
+    const double scale = picture.width() / double(Frame.width());
+    const QPoint onPage = ((arrowMiddle - picture.topLeft()) / scale);
+    const QPoint found = centreOf(shot, QColor(0, 0, 255), QRect(onPage - QPoint(30, 30), QSize(60, 60)));
+    QVERIFY2(found.x() >= 0, "no arrow in the capture");
+}
+
 void tst_e2e_viewer::moveToolPansThePicture()
 {
     // Zoomed in about the arrow with the wheel: it stays under the mouse.
@@ -181,6 +241,62 @@ void tst_e2e_viewer::moveToolPansThePicture()
                             .arg(after.x()).arg(after.y())));
 }
 
+void tst_e2e_viewer::heldZoomInMovesTheOpticalZoom()
+{
+    click(FixSizeButton);
+    const double scale = picture.width() / double(Frame.width());
+    const QRect topLeftQuarter(picture.topLeft(), picture.size() / 2);
+    const QPoint centre = picture.center();
+    const QImage before = screenshot();
+    const QPoint markBefore = centreOf(before, Qt::red, topLeftQuarter);
+    QVERIFY(markBefore.x() >= 0);
+    QCOMPARE(redPixels(before, RatioLabel), 0); // no ratio before the first zoom
+
+    x.run("xdotool", {"mousemove", arg(OpticalZoomIn.x()), arg(OpticalZoomIn.y())});
+    x.run("xdotool", {"mousedown", "1"});
+    QThread::msleep(800);
+    const QImage held = screenshot();
+    QThread::msleep(800);
+    x.run("xdotool", {"mouseup", "1"});
+    QThread::msleep(500);
+    const QImage after = screenshot();
+
+    // The ratio shows while held and changes with the zoom.
+    QVERIFY(redPixels(held, RatioLabel) > 20);
+    QVERIFY(redPixels(after, RatioLabel) > 20);
+    QVERIFY(held.copy(RatioLabel) != after.copy(RatioLabel));
+    // The page grew about its centre: the red mark moved outwards, or out of the picture.
+    const QPoint markAfter = centreOf(after, Qt::red, topLeftQuarter);
+    QVERIFY2(markAfter.x() < 0 || (markAfter - centre).manhattanLength()
+                                      > (markBefore - centre).manhattanLength() + int(20 * scale),
+             qPrintable(QString("mark at %1,%2").arg(markAfter.x()).arg(markAfter.y())));
+    // Released: the zoom stands.
+    QThread::msleep(500);
+    QCOMPARE(screenshot().copy(RatioLabel), after.copy(RatioLabel));
+}
+
+void tst_e2e_viewer::speedPriorityCapturesTheSmallSize()
+{
+    click(SpeedButton);
+    QThread::msleep(1500); // the camera reopened and the first small frame shown
+    QCOMPARE(capture().size(), QSize(1024, 768));
+}
+
+void tst_e2e_viewer::readOnlyFolderShowsTheFailure()
+{
+    // The chosen folder becomes read-only under the running viewer.
+    readOnlyMount = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro", "tmpfs", pictures.path()}) == 0;
+    if (!readOnlyMount)
+        QSKIP("mounting a read-only folder needs the right to mount");
+    click(CaptureButton);
+    const QString box = x.waitForWindow({"--name", "^Save Failed$"}, 5000);
+    QVERIFY2(!box.isEmpty(), "no failure shown");
+    QVERIFY(x.waitForWindow({"--name", "^Save Sucessed$"}, 500).isEmpty());
+    x.run("xdotool", {"windowactivate", "--sync", box, "key", "Return"});
+    QThread::msleep(300);
+    QVERIFY(snapshots().isEmpty());
+}
+
 void tst_e2e_viewer::exitEndsTheProgramAndStoresThePens()
 {
     click(ExitButton);
@@ -197,6 +313,8 @@ void tst_e2e_viewer::cleanupTestCase()
 {
     XSession::end(viewer);
     x.stop();
+    if (readOnlyMount)
+        QProcess::execute("umount", {pictures.path()});
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_viewer)

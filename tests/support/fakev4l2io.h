@@ -53,6 +53,7 @@ public:
     QVector<Format> formats;
     QMap<quint32, v4l2_queryctrl> controls;
     QMap<quint32, qint32> values;
+    QMap<quint32, QVector<quint32>> menus; // the entries a menu control offers
     bool refuseSetFormat = false;
     // Frame intervals offered at every size, as ENUM_FRAMEINTERVALS lists them; none:
     // the camera has no rate control (ENUM_FRAMEINTERVALS and S_PARM refuse).
@@ -84,6 +85,14 @@ public:
         q.flags = flags;
         controls[id] = q;
         values[id] = value;
+    }
+    // A menu control offering `entries` (their indexes).
+    void addMenu(quint32 id, const QVector<quint32> &entries, qint32 value)
+    {
+        addControl(id, entries.isEmpty() ? 0 : qint32(entries.first()),
+                   entries.isEmpty() ? 0 : qint32(entries.last()), 1, value, value);
+        controls[id].type = V4L2_CTRL_TYPE_MENU;
+        menus[id] = entries;
     }
 
     // Frames the camera will deliver, one per queued buffer.
@@ -174,6 +183,7 @@ public:
         case VIDIOC_QUERYCTRL: return queryCtrl(static_cast<v4l2_queryctrl *>(arg));
         case VIDIOC_G_CTRL: return getCtrl(static_cast<v4l2_control *>(arg));
         case VIDIOC_S_CTRL: return setCtrl(static_cast<v4l2_control *>(arg));
+        case VIDIOC_QUERYMENU: return queryMenu(static_cast<v4l2_querymenu *>(arg));
         case VIDIOC_REQBUFS: return reqBufs(static_cast<v4l2_requestbuffers *>(arg));
         case VIDIOC_QUERYBUF: return queryBuf(static_cast<v4l2_buffer *>(arg));
         case VIDIOC_QBUF: return qBuf(static_cast<v4l2_buffer *>(arg));
@@ -339,6 +349,14 @@ private:
         if (!controls.contains(q->id))
             return fail(EINVAL);
         *q = controls[q->id];
+        return 0;
+    }
+    // uvcvideo answers EINVAL for a menu index the camera does not offer.
+    int queryMenu(v4l2_querymenu *m)
+    {
+        if (!controls.contains(m->id) || controls[m->id].type != V4L2_CTRL_TYPE_MENU
+            || !menus.value(m->id).contains(m->index))
+            return fail(EINVAL);
         return 0;
     }
     int getCtrl(v4l2_control *c)

@@ -8,11 +8,17 @@
 #include <QColor>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 #include <linux/videodev2.h>
 
 #include <cerrno>
+
+namespace video {
+// For the sets of properties below.
+inline uint qHash(Property p, uint seed = 0) { return ::qHash(int(p), seed); }
+} // namespace video
 
 namespace FakeVideo {
 
@@ -29,6 +35,7 @@ struct FakeCamera
     int startError = EIO;                           // errno of a start that fails
     QSize connected;                                // empty: the size asked for
     QMap<video::Property, video::PropertyRange> props; // properties the device has
+    QSet<video::Property> automaticModes;              // of those, with an automatic mode
 };
 
 // Each size twice in a row, for each format in turn, as the seam lists them.
@@ -45,7 +52,12 @@ inline QVector<video::Capability> capsOf(const QVector<QSize> &sizes,
 class Device : public video::VideoDevice
 {
 public:
-    explicit Device(const FakeCamera &setup) : setup(setup) {}
+    // A real device reports a current value for every control it has: its default at first.
+    explicit Device(const FakeCamera &setup) : setup(setup)
+    {
+        for (auto p = setup.props.cbegin(); p != setup.props.cend(); ++p)
+            values[p.key()] = p->defaultValue;
+    }
     QVector<video::Capability> capabilities() const override { return setup.caps; }
     bool setFormat(int w, int h) override
     {
@@ -85,6 +97,15 @@ public:
         if (!setup.props.contains(p))
             return false;
         values[p] = v;
+        writes << qMakePair(p, v);
+        automaticOn.remove(p); // a manual value ends the automatic mode
+        return true;
+    }
+    bool setAutomatic(video::Property p) override
+    {
+        if (!setup.automaticModes.contains(p))
+            return false;
+        automaticOn.insert(p);
         return true;
     }
 
@@ -103,6 +124,9 @@ public:
     bool streaming = false;
     bool wasLost = false;
     QMap<video::Property, long> values;
+    QVector<QPair<video::Property, long>> writes; // every accepted write, in order
+    // Automatic modes switched on; none at first, as an earlier session may leave them.
+    QSet<video::Property> automaticOn;
     video::FrameCallback onFrame;
     video::LostCallback onLost;
 };

@@ -90,6 +90,8 @@ private slots:
     void missingAndDisabledControls();
     void manualWritesSwitchAutoOff_data();
     void manualWritesSwitchAutoOff();
+    void automaticModeRestored_data();
+    void automaticModeRestored();
     void streamsThroughTheSession();
     void badFramesAreDropped();
     void deviceLoss_data();
@@ -334,6 +336,51 @@ void TestV4l2Device::manualWritesSwitchAutoOff()
     QVERIFY(camera.setProperty(Property(property), 260));
     QCOMPARE(cam.io.writes.size(), 3);
     QCOMPARE(cam.io.values[cid], 260);
+}
+
+void TestV4l2Device::automaticModeRestored_data()
+{
+    using Writes = QVector<QPair<quint32, qint32>>;
+    QTest::addColumn<int>("property");
+    QTest::addColumn<quint32>("autoCid"); // 0: the camera has no automatic control
+    QTest::addColumn<QVector<quint32>>("menu"); // empty: a switch, not a menu
+    QTest::addColumn<Writes>("writes");
+    const quint32 exposure = V4L2_CID_EXPOSURE_AUTO;
+    const QVector<quint32> manualAndAperture = {V4L2_EXPOSURE_MANUAL, V4L2_EXPOSURE_APERTURE_PRIORITY};
+    QTest::newRow("exposure: manual and aperture priority")
+        << int(Property::Exposure) << exposure << manualAndAperture
+        << Writes{{exposure, V4L2_EXPOSURE_APERTURE_PRIORITY}};
+    QTest::newRow("exposure: every mode") << int(Property::Exposure) << exposure
+                                          << QVector<quint32>{0, 1, 2, 3}
+                                          << Writes{{exposure, V4L2_EXPOSURE_AUTO}};
+    QTest::newRow("exposure: manual only") << int(Property::Exposure) << exposure
+                                           << QVector<quint32>{V4L2_EXPOSURE_MANUAL} << Writes{};
+    QTest::newRow("exposure: no automatic control") << int(Property::Exposure) << 0u
+                                                    << QVector<quint32>{} << Writes{};
+    QTest::newRow("focus switch") << int(Property::Focus) << quint32(V4L2_CID_FOCUS_AUTO)
+                                  << QVector<quint32>{} << Writes{{V4L2_CID_FOCUS_AUTO, 1}};
+    QTest::newRow("brightness has none") << int(Property::Brightness) << 0u << QVector<quint32>{}
+                                         << Writes{};
+}
+
+// A refresh gives the camera its automatic mode back instead of a manual value that
+// would stay behind for every program (uvcvideo keeps controls after close).
+void TestV4l2Device::automaticModeRestored()
+{
+    using Writes = QVector<QPair<quint32, qint32>>;
+    QFETCH(int, property);
+    QFETCH(quint32, autoCid);
+    QFETCH(QVector<quint32>, menu);
+    QFETCH(Writes, writes);
+    DocCamera cam;
+    if (autoCid && !menu.isEmpty())
+        cam.io.addMenu(autoCid, menu, V4L2_EXPOSURE_MANUAL);
+    else if (autoCid)
+        cam.io.addControl(autoCid, 0, 1, 1, 1, 0);
+    CCameraDS camera;
+    QVERIFY(camera.openCamera(0, 640, 480));
+    QCOMPARE(camera.setAutomatic(Property(property)), !writes.isEmpty());
+    QCOMPARE(cam.io.writes, writes);
 }
 
 void TestV4l2Device::streamsThroughTheSession()

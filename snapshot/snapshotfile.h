@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPixmap>
+#include <QString>
+
+// Writes a snapshot as prefix + date-time + ".png" into a folder. The file appears whole
+// or not at all (written aside, then renamed into place); the folder is made when
+// missing; a second snapshot within the same second gets a suffix instead of replacing
+// the first. Paths stay Unicode text throughout.
+class SnapshotFile
+{
+public:
+    struct Result
+    {
+        bool ok = false;
+        QString path;  // the file written, or the one that could not be written
+        QString error; // why not, for the user
+    };
+
+    static Result save(const QPixmap &picture, const QString &folder, const QString &prefix,
+                       const QDateTime &when);
+
+    // "<folder>/<prefix><yyyy-MM-dd-hh-mm-ss>.png", or with "-2", "-3" … before ".png"
+    // when that name is taken.
+    static QString freePath(const QString &folder, const QString &prefix, const QDateTime &when);
+};
