@@ -20,7 +20,8 @@ void QMButton::usePalette(QPalette::ColorRole role, const QColor &colour)
 
 void QMButton::useWeight(int weight)
 {
-    QFont f;
+    // Its own font in another weight: a size chosen to fit the button stays.
+    QFont f = font();
     f.setWeight(weight);
     setFont(f);
 }

@@ -1,6 +1,7 @@
 #include "qwinresolution.h"
 
 #include "capture/opencvvideoitem.h"
+#include "fittedtext.h"
 #include "qmbutton.h"
 
 #include <QCursor>
@@ -57,7 +58,9 @@ void QWinResolution::addEntry(int number, int width, int height)
 {
     auto *button = new QMButton(this);
     button->setGeometry(6, EntryHeight * (number - 1), 64, EntryHeight);
-    button->setText(QString::asprintf("%dx%d", width, height));
+    const QString text = QString::asprintf("%dx%d", width, height);
+    button->setFont(fittedFont(button->font(), text, button->width()));
+    button->setText(text);
     button->setFlat(true);
     connect(button, &QMButton::clicked, this, EntrySlots[number - 1]);
     m_entries[number - 1] = button;

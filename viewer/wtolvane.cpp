@@ -1,6 +1,7 @@
 #include "wtolvane.h"
 
 #include "annotation/annotationtools.h"
+#include "fittedtext.h"
 #include "capture/cameraselection.h"
 #include "shared/messages.h"
 #include "capture/opencvvideoitem.h"
@@ -364,13 +365,9 @@ void WTolvane::showResolution(int width, int height)
 {
     QMToolButton *button = m_bottomButtons[ResolutionButton];
     const QString text = QString::asprintf("%dx%d", width, height);
-    // 12-point bold, unless the desktop's font is too wide for the button: a size shown
-    // cut ("592x194") would be wrong.
     QFont font = button->font();
     font.setPointSize(12);
-    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > button->width() - 6)
-        font.setPointSize(font.pointSize() - 1);
-    button->setFont(font);
+    button->setFont(fittedFont(font, text, button->width()));
     button->setText(text);
 }
 

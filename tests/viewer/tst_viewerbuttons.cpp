@@ -1,5 +1,6 @@
 // The viewer's two button classes and where its panels go on the desktop.
 
+#include "viewer/fittedtext.h"
 #include "viewer/panelplacement.h"
 #include "viewer/qmbutton.h"
 #include "viewer/qmtoolbutton.h"
@@ -17,6 +18,8 @@ private slots:
     void toolButtonGrowsWhileHovered();
     void toolButtonClicksOnEveryRelease();
     void buttonClicksTwicePerClick();
+    void sizesFitTheirButtons_data();
+    void sizesFitTheirButtons();
 };
 
 void TestViewerButtons::placement_data()
@@ -123,6 +126,45 @@ void TestViewerButtons::buttonClicksTwicePerClick()
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(button.palette().color(QPalette::Button), QColor(Qt::green));
     QCOMPARE(button.font().weight(), int(QFont::Normal));
+}
+
+void TestViewerButtons::sizesFitTheirButtons_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("kept"); // fits at the size asked for
+    QTest::newRow("resolution button") << 12 << "2592x1944" << 84 << false;
+    QTest::newRow("pop-up entry") << 9 << "5184x3888" << 64 << false;
+    QTest::newRow("short size") << 9 << "640x480" << 64 << true;
+}
+
+// A capture size cut at the button's edge would read as another size.
+void TestViewerButtons::sizesFitTheirButtons()
+{
+    QFETCH(int, points);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, kept);
+    QFont asked("DejaVu Sans");
+    asked.setPointSize(points);
+    asked.setBold(true);
+    const QFont fitted = fittedFont(asked, text, width);
+    QVERIFY(fitted.pointSize() >= 6);
+    QVERIFY(QFontMetrics(fitted).horizontalAdvance(text) <= width - 6 || fitted.pointSize() == 6);
+    if (QFontMetrics(asked).horizontalAdvance(text) <= width - 6)
+        QCOMPARE(fitted.pointSize(), points);
+    if (kept)
+        QCOMPARE(fitted.pointSize(), points);
+
+    // A pressed and released button keeps the fitted size.
+    QMButton button;
+    button.resize(width, 24);
+    button.setFont(fitted);
+    button.show();
+    QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(button.font().pointSize(), fitted.pointSize());
 }
 
 QTEST_MAIN(TestViewerButtons)
