@@ -353,7 +353,7 @@ void CCameraDS::closeCamera()
 
 bool CCameraDS::setResolution(int width, int height)
 {
-    if (currentIndex == 555)
+    if (currentIndex == NeverOpened)
         return false;
     // The same device again, by its node: a listing taken since may number it otherwise.
     const video::DeviceInfo device = m_deviceInfo;

@@ -155,8 +155,9 @@ public:
     // Viewer: 1 vendor-library camera, 2 HID side channel, 3 no optical zoom control.
     int deviceKind = 1;
     bool running = false;
-    // The open device's index; 555 until a device was opened.
-    int currentIndex = 555;
+    // The open device's index; NeverOpened until a device was opened.
+    static constexpr int NeverOpened = 555;
+    int currentIndex = NeverOpened;
     QStringList cameraList;
 
 signals:

@@ -55,11 +55,16 @@ void QMToolButton::configure(int x, int y, int normal, int hover, const QPixmap 
 {
     setSizes(normal, normal, hover, hover);
     place(x, y, normal, normal);
+    setPictures(normalPicture, pressedPicture);
+    setToolTipDuration(3000);
+    setToolTip(toolTip);
+}
+
+void QMToolButton::setPictures(const QPixmap &normalPicture, const QPixmap &pressedPicture)
+{
     setNormalPixmap(normalPicture);
     setHoverPixmap(normalPicture);
     setPressedPixmap(pressedPicture);
-    setToolTipDuration(3000);
-    setToolTip(toolTip);
 }
 
 void QMToolButton::showPicture(const QPixmap &pixmap)

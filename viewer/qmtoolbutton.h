@@ -22,6 +22,9 @@ public:
     void setSizes(int normalWidth, int normalHeight, int hoverWidth, int hoverHeight);
     void place(int x, int y, int width, int height);
 
+    // Its pictures anew: normal (also on hover and after release) and pressed.
+    void setPictures(const QPixmap &normalPicture, const QPixmap &pressedPicture);
+
     // The viewer's standard set-up: sizes, place, pictures, tooltip shown for 3000 ms.
     void configure(int x, int y, int normal, int hover, const QPixmap &normalPicture,
                    const QPixmap &pressedPicture, const QString &toolTip);

@@ -506,18 +506,20 @@ void WTolvane::zoomOut()
 
 void WTolvane::rotateLeft()
 {
-    view->angle = view->angleAfterLeftTurn();
-    rotateDial->setValue(int(view->angle));
-    view->rebuildTransform();
-    fitViewToScreen();
+    turnTo(view->angleAfterLeftTurn());
 }
 
 void WTolvane::rotateRight()
 {
-    view->angle = view->angleAfterRightTurn();
-    rotateDial->setValue(int(view->angle));
-    view->rebuildTransform();
-    fitViewToScreen();
+    turnTo(view->angleAfterRightTurn());
+}
+
+void WTolvane::turnTo(int angle)
+{
+    // The dial shows the new angle; the view turns once, here, not again from the dial.
+    const QSignalBlocker quiet(rotateDial);
+    rotateDial->setValue(angle);
+    dial_rotate_exe(angle);
 }
 
 void WTolvane::dial_rotate_exe(int angle)
@@ -573,19 +575,13 @@ void WTolvane::showFill(bool filling)
 {
     const QPixmap picture(filling ? QStringLiteral("images/Brush_yes.png")
                                   : QStringLiteral("images/Brush_no.png"));
-    QMToolButton *button = m_leftButtons[FillButton];
-    button->setNormalPixmap(picture);
-    button->setHoverPixmap(picture);
-    button->setPressedPixmap(picture);
+    m_leftButtons[FillButton]->setPictures(picture, picture);
 }
 
 void WTolvane::showEraserSize(int step)
 {
     const ToolIcons::Pair icons = ToolIcons::eraserIcons(step);
-    QMToolButton *button = m_leftButtons[EraserButton];
-    button->setNormalPixmap(QPixmap(icons.normal));
-    button->setHoverPixmap(QPixmap(icons.normal));
-    button->setPressedPixmap(QPixmap(icons.pressed));
+    m_leftButtons[EraserButton]->setPictures(QPixmap(icons.normal), QPixmap(icons.pressed));
 }
 
 void WTolvane::drawpen1() { m_tools->selectPen(1); }
@@ -643,11 +639,7 @@ void WTolvane::Setting()
 void WTolvane::Resolution()
 {
     // A fresh list each time, so that it shows the camera as it is now.
-    if (resolutionWindow) {
-        disconnect(resolutionWindow, &QWinResolution::resolutionChangedsignal, this,
-                   &WTolvane::resolutionChanged);
-        delete resolutionWindow;
-    }
+    delete resolutionWindow;
     resolutionWindow = new QWinResolution;
     resolutionWindow->videoItem = videoItem;
     resolutionWindow->fillResolutions();
@@ -686,7 +678,7 @@ void WTolvane::noticeFailedReopen()
     // A camera that went away between the choice and its reopen leaves the last picture
     // standing; say why, as when it goes away while streaming.
     const CCameraDS &camera = videoItem->camera;
-    if (camera.currentIndex != 555 && !camera.isRunning())
+    if (camera.currentIndex != CCameraDS::NeverOpened && !camera.isRunning())
         cameraLost();
 }
 
@@ -747,8 +739,6 @@ void WTolvane::teleReleased()
 
 void WTolvane::startOpticalZoom(int direction)
 {
-    if (!videoItem)
-        return;
     CCameraDS &camera = videoItem->camera;
     if (deviceKind() == 2) {
         // The motor runs from this command until the stop on release.
@@ -767,8 +757,6 @@ void WTolvane::startOpticalZoom(int direction)
 
 void WTolvane::stopOpticalZoom()
 {
-    if (!videoItem)
-        return;
     if (deviceKind() == 2)
         videoItem->camera.zoomStop();
     zoomTimer->stop();
@@ -779,8 +767,6 @@ void WTolvane::stopOpticalZoom()
 
 void WTolvane::onScaleTimeOut()
 {
-    if (!videoItem)
-        return;
     long zoom = 0;
     opticalScaleLabel()->setText(readOpticalZoom(zoom) ? QString::asprintf("X%ld", zoom)
                                                        : QString());
@@ -788,8 +774,7 @@ void WTolvane::onScaleTimeOut()
 
 void WTolvane::afPressed()
 {
-    if (videoItem)
-        videoItem->camera.autoFocus();
+    videoItem->camera.autoFocus();
 }
 
 bool WTolvane::readOpticalZoom(long &zoom)

@@ -170,6 +170,8 @@ private:
     void showOpticalPanel();
     // The capture size on the resolution button.
     void showResolution(int width, int height);
+    // A 90-degree turn to `angle`, with the dial.
+    void turnTo(int angle);
     void remapPanels();
     void cameraLost();
     void placeLostNotice();

@@ -182,9 +182,16 @@ void TestOpenCVVideoItem::doubleSizeWhileFrozen()
     f.item->camera.session().paused = true;
     QCoreApplication::processEvents(); // the scene indexes its items
     QVERIFY(!f.scene.items(QPointF(1000, 900)).contains(f.item));
+    QSignalSpy repainted(&f.scene, &QGraphicsScene::changed);
     f.item->setDoubleSize(true);
     QCOMPARE(f.item->boundingRect(), QRectF(0, 0, 1280, 960));
     QVERIFY(f.scene.items(QPointF(1000, 900)).contains(f.item));
+    // The doubled area is repainted now, not at a next frame that the freeze holds back.
+    QTRY_VERIFY(!repainted.isEmpty());
+    bool covered = false;
+    for (const QRectF &r : repainted.first().first().value<QList<QRectF>>())
+        covered |= r.contains(QPointF(1000, 900));
+    QVERIFY(covered);
     f.item->setDoubleSize(false);
     QVERIFY(!f.scene.items(QPointF(1000, 900)).contains(f.item));
 }
