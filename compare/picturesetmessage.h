@@ -19,6 +19,10 @@ public:
     // one, less the marker and the trailing separator. Always FieldCount entries.
     static QStringList fields(const QString &text);
 
+    // False for a text with a NUL, which no path can hold (the C library below QFileInfo
+    // would cut it short): such a field is never handed to the file system.
+    static bool canBePath(const QString &field);
+
     // Only a regular file (after following links) is ever opened: no folders, devices
     // or FIFOs, whose reading could block or never end.
     static bool namesRegularFile(const QString &path);

@@ -124,6 +124,8 @@ const PaneButtonEntry PaneRowTable[twinora::PaneButtons] = {
 };
 
 const qreal ZoomStep = 0.05;
+// Datagrams read in one pass before the event loop runs again.
+const int MaxDatagramsPerPass = 4096;
 const int ToolTipMs = 3000;
 
 QSize areaOverride;
@@ -453,9 +455,15 @@ void twinora::addPicture(int pane)
 
 void twinora::readPendingDatagrams()
 {
-    // Every datagram of a burst, in order: a picture set followed at once by an activate
-    // message must still load its pictures.
-    while (listenSocket->hasPendingDatagrams()) {
+    // Drain the queue, then act once. Each picture set would replace the panes the one
+    // before it filled, so only the last of the pass is loaded, and the window comes to
+    // the front once, after it: loading every set of a flood would keep the window from
+    // answering anyone. A pass ends after MaxDatagramsPerPass, so a sender faster than
+    // this loop cannot hold it for ever; the rest raise readyRead again.
+    QString pictureSet;
+    bool havePictureSet = false;
+    bool activate = false;
+    for (int read = 0; read < MaxDatagramsPerPass && listenSocket->hasPendingDatagrams(); ++read) {
         QByteArray datagram;
         datagram.resize(int(qMax<qint64>(0, listenSocket->pendingDatagramSize())));
         const qint64 got = listenSocket->readDatagram(datagram.data(), datagram.size());
@@ -463,40 +471,48 @@ void twinora::readPendingDatagrams()
             continue;
         datagram.truncate(int(got));
         // The whole payload, NULs included: a NUL must not hide the rest of the text.
-        handleMessage(QString::fromUtf8(datagram.constData(), datagram.size()));
+        const QString text = QString::fromUtf8(datagram.constData(), datagram.size());
+        activate |= PictureSetMessage::isActivate(text);
+        if (PictureSetMessage::isPictureSet(text)) {
+            pictureSet = text;
+            havePictureSet = true;
+        }
     }
-}
-
-void twinora::handleMessage(const QString &text)
-{
-    if (PictureSetMessage::isActivate(text))
+    if (havePictureSet)
+        loadPictureSet(pictureSet);
+    if (havePictureSet || activate)
         bringToFront();
-    if (PictureSetMessage::isPictureSet(text))
-        handlePictureSet(text);
 }
 
-void twinora::handlePictureSet(const QString &text)
+void twinora::loadPictureSet(const QString &text)
 {
     const QStringList fields = PictureSetMessage::fields(text);
     const int n = PictureSetMessage::countFiles(fields);
-    if (n > 0) {
-        (this->*SplitSlots[PictureSetMessage::splitModeFor(n) - 1])();
-        // The first n fields, good or not: only their count decides.
-        for (int k = 0; k < n; ++k) {
+    if (n == 0)
+        return;
+    (this->*SplitSlots[PictureSetMessage::splitModeFor(n) - 1])();
+    // The first n fields, good or not: only their count decides.
+    for (int k = 0; k < n; ++k) {
+        // A path with a NUL names nothing the file system could be asked about: its pane
+        // keeps its folder and shows no picture.
+        if (PictureSetMessage::canBePath(fields[k])) {
             paneFolder[k].setPath(QFileInfo(fields[k]).path());
             paneIndex[k] = PaneFolder::positionOf(paneFolder[k], fields[k]);
-            showPicture(k, fields[k]);
-            request(FitFamily, k);
+        } else {
+            paneIndex[k] = -1;
         }
+        showPicture(k, fields[k]);
+        request(FitFamily, k);
     }
-    bringToFront();
 }
 
+// Straight to the front. A minimise step first would send the window through its normal
+// geometry on the way back, where a window manager sometimes left it, or left only that
+// part painted. A minimised window comes back in the state it had, maximised.
 void twinora::bringToFront()
 {
-    const bool maximized = windowState() & Qt::WindowMaximized;
-    setWindowState(Qt::WindowMinimized);
-    setWindowState(maximized ? Qt::WindowActive | Qt::WindowMaximized : Qt::WindowActive);
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     activateWindow();
     raise();
 }

@@ -251,8 +251,7 @@ private:
     void addPicture(int pane);
     void showPicture(int pane, const QString &path);
 
-    void handleMessage(const QString &text);
-    void handlePictureSet(const QString &text);
+    void loadPictureSet(const QString &text);
 
     PGraphicsView *views[PaneCount];
     QGraphicsScene *scenes[PaneCount];

@@ -471,6 +471,13 @@ void TestTolvane::activateMessages()
     if (compareRunning) // relaying never restarts the running program
         QCOMPARE(tools.process(Tolvane::Compare)->processId(), pidBefore);
     QVERIFY(warnings.isEmpty());
+    // Both sockets, the relay's too, are reachable from this machine only.
+    const QList<QUdpSocket *> sockets = window.findChildren<QUdpSocket *>();
+    QCOMPARE(sockets.size(), 2);
+    for (const QUdpSocket *socket : sockets) {
+        QCOMPARE(socket->state(), QAbstractSocket::BoundState);
+        QCOMPARE(socket->localAddress(), Messages::localHost());
+    }
 }
 
 void TestTolvane::openPPTWithoutAutomationEndsWithoutEffect()
