@@ -7,13 +7,13 @@
 #include "shared/settingsstore.h"
 #include "panefolder.h"
 #include "pgraphicsview.h"
+#include "pictureloader.h"
 #include "picturesetmessage.h"
 #include "splitgeometry.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -190,10 +190,15 @@ void twinora::createPanes()
     }
     setUpFolders();
     for (int k = 0; k < PaneCount; ++k) {
-        items[k] = new QGraphicsPixmapItem(panePixmap[k]);
+        items[k] = new PanePictureItem;
         scenes[k]->addItem(items[k]);
         views[k]->setPane(scenes[k], items[k]);
+        paneListing[k] = 0;
+        fitOnArrival[k] = false;
+        loadingScale[k] = 0;
     }
+    loader = new PictureLoader(PaneCount, this);
+    connect(loader, &PictureLoader::loaded, this, &twinora::pictureLoaded);
 }
 
 void twinora::setUpFolders()
@@ -257,6 +262,7 @@ void twinora::connectViews()
         connect(v, &PGraphicsView::wheel_scale, this, WheelSlots[k]);
         connect(v, &PGraphicsView::mouse_drag_move, this, DragSlots[k]);
         connect(v, &PGraphicsView::mouseDbClick, this, PaneSlots[k][Add - 1]);
+        connect(v, &PGraphicsView::scaleChanged, this, [this, k] { sharpen(k); });
     }
 }
 
@@ -414,26 +420,106 @@ void twinora::passDragOn(int pane, qreal dx, qreal dy)
 
 // ---- pictures ----
 
-void twinora::showPicture(int pane, const QString &path)
+bool twinora::picturesPending() const
 {
-    panePixmap[pane] = PaneFolder::load(path);
-    items[pane]->setPixmap(panePixmap[pane]);
+    return loader->pending() > 0;
 }
 
-// Preview and Next work on the listing the folder object keeps from its first reading,
-// until the folder is set again.
+// Decoded off the GUI thread at the size the pane needs; the pane shows its picture
+// until the new one arrives, and a later request for the pane supersedes this one.
+void twinora::showPicture(int pane, const QString &path, bool fit)
+{
+    PictureLoader::Want want;
+    want.scale = views[pane]->xscale();
+    want.fit = fit;
+    want.paneSize = scenes[pane]->sceneRect().size();
+    want.angle = views[pane]->angle();
+    want.pixelRatio = devicePixelRatioF();
+    panePath[pane] = path;
+    fitOnArrival[pane] = fit;
+    loadingScale[pane] = want.scale * want.pixelRatio;
+    loader->load(pane, path, want);
+}
+
+void twinora::pictureLoaded(int pane, const QString &path, const QImage &image,
+                            const QSize &fullSize)
+{
+    loadingScale[pane] = 0;
+    shownPath[pane] = path;
+    panePixmap[pane] = QPixmap::fromImage(image);
+    items[pane]->setPicture(panePixmap[pane], fullSize);
+    if (fitOnArrival[pane]) {
+        fitOnArrival[pane] = false;
+        request(FitFamily, pane);
+    }
+}
+
+// A reduced picture is decoded again, sharper, once the pane shows it larger than the
+// pixels it holds ("Zoom In", the wheel, "1:1").
+void twinora::sharpen(int pane)
+{
+    if (panePath[pane].isEmpty() || fitOnArrival[pane])
+        return; // the coming fit decides the size
+    const qreal needed = views[pane]->xscale() * devicePixelRatioF();
+    const PanePictureItem *item = items[pane];
+    const bool blurred = loadingScale[pane] > 0
+                             ? loadingScale[pane] < needed
+                             : item->isReduced() && item->pixmap().width() < needed * item->fullSize().width();
+    if (blurred)
+        showPicture(pane, panePath[pane], false);
+}
+
+// Every shown pane at full resolution, decoded here and now, in parallel.
+void twinora::sharpenShownPanes()
+{
+    QVector<int> panes;
+    QStringList paths;
+    for (int k = 0; k < PaneCount; ++k) {
+        if (views[k]->isVisibleTo(this) && items[k]->isReduced()) {
+            panes << k;
+            paths << shownPath[k];
+        }
+    }
+    const std::vector<QImage> images = PictureLoader::loadNow(paths);
+    for (int i = 0; i < panes.size(); ++i) {
+        const int k = panes[i];
+        const QImage &image = images[size_t(i)];
+        if (image.size() != items[k]->fullSize())
+            continue; // changed on disk meanwhile: keep what is shown
+        panePixmap[k] = QPixmap::fromImage(image);
+        items[k]->setPicture(panePixmap[k], image.size());
+    }
+}
+
+// Preview and Next work on the folder's shared listing. When the folder was read again
+// since the pane last stood in it (a picture was added or removed), the pane's picture
+// is looked up in the new listing, so paging goes on from where it is shown.
 void twinora::pagePane(int pane, int step)
 {
-    const QFileInfoList listing = paneFolder[pane].entryInfoList();
-    const int n = listing.size();
+    const FolderListings::Listing &listing = listings.listing(paneFolder[pane]);
+    const int n = listing.entries.size();
     if (n < 1)
         return;
     int &index = paneIndex[pane];
+    if (paneListing[pane] != listing.version && !panePath[pane].isEmpty()) {
+        const int found = FolderListings::positionIn(listing.entries, panePath[pane]);
+        if (found >= 0)
+            index = found;
+    }
+    paneListing[pane] = listing.version;
+    index = qMin(index, n - 1);
     if (step < 0)
         index = index <= 0 ? n - 1 : index - 1;
     else
         index = index >= n - 1 ? 0 : index + 1;
-    showPicture(pane, listing.at(index).absoluteFilePath());
+    showPicture(pane, listing.entries.at(index).absoluteFilePath(), false);
+}
+
+int twinora::placeInFolder(int pane, const QString &file)
+{
+    const FolderListings::Listing &listing = listings.listing(paneFolder[pane]);
+    paneListing[pane] = listing.version;
+    return FolderListings::positionIn(listing.entries, file);
 }
 
 void twinora::addPicture(int pane)
@@ -446,9 +532,8 @@ void twinora::addPicture(int pane)
     const QString folder = PaneFolder::folderOfFile(answer);
     if (folder != paneFolder[pane].path())
         paneFolder[pane].setPath(folder);
-    paneIndex[pane] = PaneFolder::positionOf(paneFolder[pane], answer);
-    showPicture(pane, answer);
-    request(FitFamily, pane);
+    paneIndex[pane] = placeInFolder(pane, answer);
+    showPicture(pane, answer, true);
 }
 
 // ---- messages ----
@@ -497,12 +582,11 @@ void twinora::loadPictureSet(const QString &text)
         // keeps its folder and shows no picture.
         if (PictureSetMessage::canBePath(fields[k])) {
             paneFolder[k].setPath(QFileInfo(fields[k]).path());
-            paneIndex[k] = PaneFolder::positionOf(paneFolder[k], fields[k]);
+            paneIndex[k] = placeInFolder(k, fields[k]);
         } else {
             paneIndex[k] = -1;
         }
-        showPicture(k, fields[k]);
-        request(FitFamily, k);
+        showPicture(k, fields[k], true);
     }
 }
 
@@ -521,6 +605,8 @@ void twinora::bringToFront()
 
 void twinora::twinorasave()
 {
+    // The picture holds what the panes show at every pixel they have, not as reduced.
+    sharpenShownPanes();
     // The top bar and the first 32 columns (the tool bar's button strip) are cut away.
     QPixmap picture(width() - 32, height() - 48);
     render(&picture, QPoint(-32, -48), QRegion(),

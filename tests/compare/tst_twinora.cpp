@@ -19,7 +19,13 @@ const int SplitButton[] = {0, 1, 2, 3, 7, 8, 9};
 enum { LinkButton = 4 };
 enum { Preview, Next, LeftRotate, RightRotate, ZoomIn, ZoomOut, Fit, OneToOne, Add };
 
-void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+// A click, and the pictures it asked for shown.
+void click(QPushButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+    if (const twinora *w = qobject_cast<const twinora *>(b->window()))
+        QTRY_VERIFY(!w->picturesPending());
+}
 
 void mouse(PGraphicsView *v, QEvent::Type type, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -47,7 +53,7 @@ private slots:
     void linkReachesHiddenPanes();
     void linkedDragFollowsInEachOrientation();
     void nextAndPreviewWrap();
-    void listingIsKept();
+    void listingFollowsTheFolder();
     void emptyFolderDoesNothing();
     void add_data();
     void add();
@@ -317,24 +323,34 @@ void tst_twinora::nextAndPreviewWrap()
     QCOMPARE(w->paneView(1)->xscale(), 1.05);
 }
 
-// Files added or removed after the first listing are not seen until the folder is set
-// again; a removed file's turn gives an empty pane and paging goes on.
-void tst_twinora::listingIsKept()
+// A picture added to or removed from the folder is seen at the next Preview or Next, and
+// paging goes on from the picture shown; all panes share one listing of a folder.
+void tst_twinora::listingFollowsTheFolder()
 {
     QTemporaryDir dir;
     setImageDir(makeFolder(dir));
     Window w;
     click(w->paneButton(0, Next));
-    QVERIFY(writePicture(dir.filePath("late.png"), QSize(400, 50), Qt::red));
+    QCOMPARE(shownWidth(w, 0), 300);
+    QVERIFY(writePicture(dir.filePath("late.png"), QSize(400, 50), Qt::red)); // newest: first
     QVERIFY(QFile::remove(dir.filePath("p1.png"))); // the 200-wide one, next in turn
     click(w->paneButton(0, Next));
-    QCOMPARE(w->indexOf(0), 1);
-    QVERIFY(w->pixmapOf(0).isNull());
-    click(w->paneButton(0, Next));
+    QCOMPARE(w->indexOf(0), 2);
     QCOMPARE(shownWidth(w, 0), 100);
     click(w->paneButton(0, Next));
     QCOMPARE(w->indexOf(0), 0);
-    QCOMPARE(shownWidth(w, 0), 300);
+    QCOMPARE(shownWidth(w, 0), 400);
+
+    // Quiet now: the other panes page through the same listing without reading it again.
+    QTest::qWait(150);
+    click(w->paneButton(0, Next));
+    const int reads = w->folderReads();
+    click(w->paneButton(1, Next));
+    click(w->paneButton(1, Next));
+    click(w->paneButton(0, Preview));
+    QCOMPARE(w->folderReads(), reads);
+    QCOMPARE(shownWidth(w, 1), 300);
+    QCOMPARE(shownWidth(w, 0), 400);
 }
 
 void tst_twinora::emptyFolderDoesNothing()
@@ -360,8 +376,9 @@ void tst_twinora::add_data()
     QTest::newRow("other folder") << "other/q1.png" << "other" << 1 << 800;
     QTest::newRow("symbolic link, not listed") << "other/link.png" << "other" << -1 << 1600;
     QTest::newRow("not a picture") << "other/text.png" << "other" << 0 << 0;
-    QTest::newRow("same folder, appeared later") << "@/late.png" << "@" << -1 << 400;
-    QTest::newRow("same folder, listed") << "@/p0.png" << "@" << 2 << 100;
+    // The listing follows the folder: the picture added after Next is in it, first.
+    QTest::newRow("same folder, appeared later") << "@/late.png" << "@" << 0 << 400;
+    QTest::newRow("same folder, listed") << "@/p0.png" << "@" << 3 << 100;
 }
 
 void tst_twinora::add()

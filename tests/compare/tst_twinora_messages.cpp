@@ -90,6 +90,7 @@ private:
         for (const QByteArray &d : datagrams)
             QCOMPARE(sender.writeDatagram(d, QHostAddress::LocalHost, w->boundPort()), qint64(d.size()));
         QTRY_VERIFY(read.count() > 0 && !listener->hasPendingDatagrams());
+        w.settle();
     }
     QString pic(int i) const { return dir.filePath(QStringLiteral("pic%1.png").arg(i)); }
 
@@ -156,6 +157,7 @@ void tst_twinora_messages::pictureSet()
     // Pane 16 holds a picture from before.
     w.dialogs.fileAnswer = pic(16);
     emit w->paneView(15)->mouseDbClick();
+    w.settle();
     QCOMPARE(w->pixmapOf(15).width(), 260);
 
     deliver(w, {pictureSetText(fields)});
