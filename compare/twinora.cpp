@@ -22,6 +22,7 @@
 #include <QUdpSocket>
 
 #include <cstdio>
+#include <limits>
 
 // The numbered families, generated: member k of a family belongs to pane k.
 #define TWINORA_SIXTEEN(prefix, suffix)                                                      \
@@ -462,10 +463,10 @@ void twinora::sharpen(int pane)
         return; // the coming fit decides the size
     const qreal needed = views[pane]->xscale() * devicePixelRatioF();
     const PanePictureItem *item = items[pane];
-    const bool blurred = loadingScale[pane] > 0
-                             ? loadingScale[pane] < needed
-                             : item->isReduced() && item->pixmap().width() < needed * item->fullSize().width();
-    if (blurred)
+    const qreal held = item->isReduced() ? qreal(item->pixmap().width()) / item->fullSize().width()
+                                         : std::numeric_limits<qreal>::infinity();
+    // A request in flight brings what it was asked at; else the pane holds what it shows.
+    if ((loadingScale[pane] > 0 ? loadingScale[pane] : held) < needed)
         showPicture(pane, panePath[pane], false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QGraphicsPixmapItem>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,6 +61,8 @@ private slots:
     void addCancelledChangesNothing();
     void doubleClickAsksForAFile();
     void addWithLinkFitsAllPanes();
+    void laterRequestWins();
+    void reducedUntilZoomedOrSaved();
 
 private:
     // Three pictures of different widths, newest first: 300, 200, 100 pixels wide.
@@ -475,6 +478,73 @@ void tst_twinora::addWithLinkFitsAllPanes()
     click(w->paneButton(0, ZoomIn));
     click(w->paneButton(0, Next));
     QCOMPARE(w->paneView(0)->xscale(), 0.55);
+}
+
+// A picture asked for later is the one shown, however long the earlier one takes.
+void tst_twinora::laterRequestWins()
+{
+    QTemporaryDir dir;
+    QVERIFY(writePicture(dir.filePath("slow.png"), QSize(6000, 4000), Qt::blue));
+    QVERIFY(writePicture(dir.filePath("quick.png"), QSize(120, 90), Qt::red));
+    Window w;
+    for (int round = 0; round < 3; ++round) {
+        w.dialogs.fileAnswer = dir.filePath("slow.png");
+        QTest::mouseClick(w->paneButton(0, Add), Qt::LeftButton);
+        w.dialogs.fileAnswer = dir.filePath("quick.png");
+        QTest::mouseClick(w->paneButton(0, Add), Qt::LeftButton);
+        w.settle();
+        QCOMPARE(w->pixmapOf(0).size(), QSize(120, 90));
+        QCOMPARE(w->paneItem(0)->boundingRect().size(), QSizeF(120, 90));
+    }
+}
+
+namespace {
+// Fine detail that a reduced decode cannot hold: one-pixel black and white stripes.
+bool writeStripes(const QString &path, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, (x / 3 + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return image.save(path, "JPEG", 95);
+}
+} // namespace
+
+// A large JPEG in a fitted pane is held at the size the pane shows; "1:1" and Save get
+// every pixel of it.
+void tst_twinora::reducedUntilZoomedOrSaved()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeStripes(dir.filePath("big.jpg"), QSize(4000, 3000)));
+    const QString runDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir().mkdir("picture"));
+    Window w;
+    w->resize(1920, 1040);
+    w.dialogs.fileAnswer = dir.filePath("big.jpg");
+    click(w->paneButton(0, Add));
+    click(w->paneButton(1, Add));
+    // Fitted at 938 / 4000: a quarter of the pixels in each direction serves.
+    QCOMPARE(w->pixmapOf(0).size(), QSize(1000, 750));
+    QCOMPARE(w->paneItem(0)->boundingRect().size(), QSizeF(4000, 3000));
+    QCOMPARE(w->paneView(0)->xscale(), 938.0 / 4000);
+
+    click(w->paneButton(0, OneToOne));
+    QCOMPARE(w->pixmapOf(0).size(), QSize(4000, 3000));
+    QCOMPARE(w->paneView(0)->xscale(), 1.0);
+
+    // Saved as the full pictures paint: the same as the window drawn afterwards.
+    QCOMPARE(w->pixmapOf(1).size(), QSize(1000, 750));
+    w.dialogs.reply = QMessageBox::No;
+    w->twinorasave();
+    QCOMPARE(w->pixmapOf(1).size(), QSize(4000, 3000));
+    const QStringList saved = QDir("picture").entryList({"diff*.png"});
+    QCOMPARE(saved.size(), 1);
+    QPixmap again(w->width() - 32, w->height() - 48);
+    w->render(&again, QPoint(-32, -48), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    QCOMPARE(QImage("picture/" + saved[0]).convertToFormat(QImage::Format_RGB32),
+             again.toImage().convertToFormat(QImage::Format_RGB32));
+    QVERIFY(QDir::setCurrent(runDir));
 }
 
 QTEST_MAIN(tst_twinora)
