@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace video {
 class VideoDevice;
@@ -104,8 +105,14 @@ public:
     // On too little USB bandwidth, open at a lower frame rate, then at smaller sizes,
     // before failing: for a second camera beside the main one.
     bool bandwidthFallback = false;
-    // Stops the capture and releases the device; currentIndex stays.
+    // Stops the capture and releases the device; currentIndex stays. Once it returns, no
+    // frame reaches the session and no loss is reported.
     void closeCamera();
+    // Viewer: the device's own close (the worker's join, stream off, unmap, close) runs
+    // on a thread of its own (DeviceCloser), so closeCamera() returns at once; opening
+    // that device again waits for it. Whoever sets it calls DeviceCloser::waitForAll()
+    // before the program ends.
+    bool closeAside = false;
     // False when no device was ever opened; otherwise closes and reopens the last device.
     bool setResolution(int width, int height);
 
@@ -184,6 +191,13 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::atomic<bool> m_lost{false};
+    // Shut by closeCamera(): the worker's callbacks pass it before touching this camera.
+    struct Gate
+    {
+        std::mutex mutex;
+        bool open = true;
+    };
+    std::shared_ptr<Gate> m_gate;
     CSampleGrabberCB m_callback;
     SPHCamBinding m_sphcam;
     SPHCamDeviceRecord m_currentVendorDevice;

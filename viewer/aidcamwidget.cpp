@@ -43,22 +43,31 @@ AidCamWidget::AidCamWidget(QString name, int mainIndex, ViewerWarning warning, Q
     setFocusPolicy(Qt::NoFocus);
     setGeometry(100, 100, 500, 500); // until the picture's size is known
     createScene();
+    createButtons();
+    view->setDragMode(QGraphicsView::ScrollHandDrag);
+    setWindowTitle(QStringLiteral("    "));
+    layOut(); // without a picture, until the camera is open
     const int device = chooseDevice(mainIndex);
     if (device >= 0)
-        openDevice(device);
-    scene->addItem(videoItem);
-    scene->setBackgroundItem(videoItem);
-    createButtons();
-    layOut();
-    view->setDragMode(QGraphicsView::ScrollHandDrag);
-    FitBestView();
-    setWindowTitle(QStringLiteral("    "));
+        openAside(device);
+    else
+        showPicture();
 }
 
 AidCamWidget::~AidCamWidget()
 {
+    if (m_opener.joinable())
+        m_opener.join();
     // The item is not the scene's to delete: it leaves the scene and closes its camera.
     delete videoItem;
+}
+
+void AidCamWidget::closeCamera()
+{
+    m_closed = true;
+    if (m_opener.joinable())
+        m_opener.join();
+    videoItem->camera.closeCamera();
 }
 
 void AidCamWidget::createScene()
@@ -66,6 +75,9 @@ void AidCamWidget::createScene()
     videoItem = new OpenCVVideoItem(CaptureVariant::Viewer);
     // Beside the main camera: on a shared USB bus it may have to take a lower rate or size.
     videoItem->camera.bandwidthFallback = true;
+    // Dropped while the main picture goes on: closed aside (the main window waits for
+    // it at its end).
+    videoItem->camera.closeAside = true;
     scene = new PaintWidget(this, PaintWidget::Viewer);
     view = new PGraphicsView(scene, this);
     videoItem->scene = scene;
@@ -96,19 +108,47 @@ int AidCamWidget::chooseDevice(int mainIndex)
     return candidate;
 }
 
-void AidCamWidget::openDevice(int index)
+void AidCamWidget::openAside(int index)
 {
-    CCameraDS &camera = videoItem->camera;
-    if (!videoItem->startCamera(index, 640, 480)) {
+    m_opener = std::thread([this, index] {
+        CCameraDS &camera = videoItem->camera;
+        const bool ok = camera.openCamera(index, 640, 480);
+        if (ok) {
+            int w = 0, h = 0;
+            camera.resolutionAt(0, w, h);
+            camera.setResolution(w, h);
+        } else {
+            camera.closeCamera();
+        }
+        // Dropped with the window when it goes first: its destructor joins this thread.
+        QMetaObject::invokeMethod(this, [this, index, ok] { opened(index, ok); }, Qt::QueuedConnection);
+    });
+}
+
+void AidCamWidget::opened(int index, bool ok)
+{
+    if (m_opener.joinable())
+        m_opener.join();
+    if (m_closed)
+        return; // replaced meanwhile
+    if (!ok) {
         m_warning(this, QStringLiteral("Error!"), QStringLiteral("Open Secondary Camera Error!"));
-        return;
+    } else {
+        videoItem->cameraStarted();
+        QSettings settings(latin1(SettingsStore::Organisation), latin1(SettingsStore::ViewerApplication));
+        settings.setValue(latin1(SettingsStore::AidCamIndexKey), index);
+        settings.setValue(latin1(SettingsStore::AidCamNameKey),
+                          videoItem->camera.devices().at(index).friendlyName);
     }
-    int w = 0, h = 0;
-    camera.resolutionAt(0, w, h);
-    camera.setResolution(w, h);
-    QSettings settings(latin1(SettingsStore::Organisation), latin1(SettingsStore::ViewerApplication));
-    settings.setValue(latin1(SettingsStore::AidCamIndexKey), index);
-    settings.setValue(latin1(SettingsStore::AidCamNameKey), camera.devices().at(index).friendlyName);
+    showPicture();
+}
+
+void AidCamWidget::showPicture()
+{
+    scene->addItem(videoItem);
+    scene->setBackgroundItem(videoItem);
+    layOut();
+    FitBestView();
 }
 
 QPushButton *AidCamWidget::iconButton(const QPixmap &picture, int x, void (AidCamWidget::*clicked)())
@@ -179,6 +219,6 @@ void AidCamWidget::camExchange()
 {
     // Without a picture there is nothing to swap: the main camera would be closed for a
     // device that does not open.
-    if (videoItem->camera.isRunning())
+    if (!isOpening() && videoItem->camera.isRunning())
         emit tocamExchange(videoItem->camera.currentIndex);
 }

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <thread>
+
 class OpenCVVideoItem;
 class PaintWidget;
 class PGraphicsView;
@@ -13,6 +15,10 @@ class QPushButton;
 // The small always-on-top window of the secondary camera, near the lower right corner
 // of the desktop: its own live picture, view and (never drawing) scene, with buttons to
 // fit and turn the picture and to swap it with the main camera. The wheel zooms it.
+//
+// The camera opens on a thread of its own, so the main picture goes on meanwhile; the
+// window shows the picture, sized to it, once it is open. Until then nothing on the GUI
+// thread touches the camera.
 class AidCamWidget : public QWidget
 {
     Q_OBJECT
@@ -32,6 +38,10 @@ public:
     QPushButton *rightButton() const { return m_right; }
     QPushButton *exchangeButton() const { return m_exchange; }
     const QString &entryName() const { return name; }
+    // The camera is being opened.
+    bool isOpening() const { return m_opener.joinable(); }
+    // Closes the window's camera, once its opening is over; the window stays as it is.
+    void closeCamera();
 
 signals:
     // The swap, with the device index of this window's camera.
@@ -47,7 +57,10 @@ private:
     void createScene();
     // The device to open, or -1 when there is none besides the main camera.
     int chooseDevice(int mainIndex);
-    void openDevice(int index);
+    // Opens and reopens at the first listed size on m_opener; opened() follows.
+    void openAside(int index);
+    void opened(int index, bool ok);
+    void showPicture();
     void createButtons();
     void layOut();
     QPushButton *iconButton(const QPixmap &picture, int x, void (AidCamWidget::*clicked)());
@@ -65,4 +78,6 @@ private:
     QPixmap m_rightPicture;
     QPixmap m_exchangePicture;
     QString name;
+    std::thread m_opener;
+    bool m_closed = false;
 };

@@ -4,6 +4,7 @@
 #include "annotation/annotationtools.h"
 #include "fittedtext.h"
 #include "capture/cameraselection.h"
+#include "capture/devicecloser.h"
 #include "shared/messages.h"
 #include "capture/opencvvideoitem.h"
 #include "opticalpanel.h"
@@ -196,6 +197,7 @@ WTolvane::~WTolvane()
     view->setScene(nullptr);
     delete scene;
     delete m_recorder; // ends a recorder still running
+    DeviceCloser::waitForAll(); // the cameras' closes, before the program's statics go
 }
 
 void WTolvane::setUpForm()
@@ -294,6 +296,8 @@ void WTolvane::placePanels()
 void WTolvane::createScene()
 {
     videoItem = new OpenCVVideoItem(CaptureVariant::Viewer);
+    // A swap or a change of size closes it while the picture is to go on.
+    videoItem->camera.closeAside = true;
     scene = new PaintWidget(this, PaintWidget::Viewer);
     view = new PGraphicsView(scene, this);
     videoItem->scene = scene;
@@ -660,7 +664,7 @@ void WTolvane::closeAidCam()
     if (!aidCamWidget)
         return;
     disconnect(aidCamWidget, &AidCamWidget::tocamExchange, this, &WTolvane::camExchange);
-    aidCamWidget->liveItem()->camera.closeCamera();
+    aidCamWidget->closeCamera();
     aidCamWidget->hide();
     // The swap comes from the window's own button, whose click is still on the stack.
     aidCamWidget->deleteLater();

@@ -17,6 +17,7 @@
 #include "viewerfixture.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -53,6 +54,15 @@ QVector<FakeCamera> camerasNamed(const QStringList &names, const QSize &first = 
 QRect available()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The window's camera opens on a thread of its own: until it is open (or failed).
+bool openDone(const AidCamWidget *window)
+{
+    QElapsedTimer clock;
+    for (clock.start(); window->isOpening() && clock.elapsed() < 5000;)
+        QTest::qWait(5);
+    return !window->isOpening();
 }
 
 void wheel(QWidget *viewport, int delta)
@@ -152,6 +162,7 @@ void TestAidCam::deviceChoice()
     backend.reset(new Backend(cameras));
 
     auto window = makeWindow(entry, 0);
+    QVERIFY(openDone(window.get()));
     QCOMPARE(warnings, warned);
     const CCameraDS &camera = window->liveItem()->camera;
     QCOMPARE(viewerSettings().contains(SettingsStore::AidCamIndexKey), opened >= 0);
@@ -192,6 +203,7 @@ void TestAidCam::geometry()
     backend.reset(new Backend(cameras));
 
     auto window = makeWindow(QStringLiteral("Web_01"), 0);
+    QVERIFY(openDone(window.get()));
     QCOMPARE(window->graphicsView()->geometry(), QRect(0, 0, 320, rows));
     const QRect a = available();
     QCOMPARE(window->geometry(), QRect(a.width() - 328, int(a.height() - height - 168), 320,
@@ -230,6 +242,7 @@ void TestAidCam::fitAndTurns()
     QFETCH(double, scale);
     backend.reset(new Backend(camerasNamed({"Doc", "Web"})));
     auto window = makeWindow(QStringLiteral("Web_01"), 0);
+    QVERIFY(openDone(window.get()));
     PGraphicsView *view = window->graphicsView();
     view->wheelZoom(480); // a zoom the buttons replace by their fit
     for (QChar turn : turns)
@@ -251,7 +264,7 @@ void TestAidCam::wheelZoomsOnlyTheSmallWindow()
     auto w = makeViewer();
     w->aidCamTrigged();
     AidCamWidget *window = w->secondaryWindow();
-    QVERIFY(window);
+    QVERIFY(window && openDone(window));
     const double mainScale = w->graphicsView()->xscale;
     wheel(window->graphicsView()->viewport(), 120);
     QCOMPARE(window->graphicsView()->xscale, 0.5 + 0.075);
@@ -274,13 +287,13 @@ void TestAidCam::eachPressReplacesTheWindow()
     list->setCurrentIndex(1);
     w->bottomButton(WTolvane::SecondaryButton)->click();
     QPointer<AidCamWidget> first = w->secondaryWindow();
-    QVERIFY(first && first->isVisible());
+    QVERIFY(first && first->isVisible() && openDone(first));
     QVERIFY(first->liveItem()->camera.isRunning());
 
     w->bottomButton(WTolvane::SecondaryButton)->click();
     QPointer<AidCamWidget> second = w->secondaryWindow();
     QVERIFY(second && second != first);
-    QVERIFY(second->isVisible());
+    QVERIFY(second->isVisible() && openDone(second));
     QVERIFY(second->liveItem()->camera.isRunning());
     QVERIFY(!first || (!first->isVisible() && !first->liveItem()->camera.isRunning()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -304,6 +317,7 @@ void TestAidCam::swapExchangesTheCameras()
     w->aidCamTrigged(); // the list's entry names the main camera: warned, then device 1
     QCOMPARE(warnings, QStringList{"Erro!|Conflict,Searching for another Camera!"});
     QPointer<AidCamWidget> before = w->secondaryWindow();
+    QVERIFY(openDone(before));
     QCOMPARE(before->liveItem()->camera.currentIndex, 1);
 
     // The window's own button: the click is still on the stack while the swap runs.
@@ -316,7 +330,7 @@ void TestAidCam::swapExchangesTheCameras()
     QCOMPARE(w->bottomButton(WTolvane::ResolutionButton)->text(), QString("1280x720"));
     AidCamWidget *after = w->secondaryWindow();
     QVERIFY(after && after != before);
-    QVERIFY(after->isVisible());
+    QVERIFY(after->isVisible() && openDone(after));
     QCOMPARE(after->liveItem()->camera.currentIndex, 0);
     QVERIFY(after->liveItem()->camera.isRunning());
     QCOMPARE(viewerSettings().value(SettingsStore::AidCamIndexKey).toInt(), 0);
@@ -330,6 +344,7 @@ void TestAidCam::swapExchangesTheCameras()
 
     // And back again.
     QTest::mouseClick(after->exchangeButton(), Qt::LeftButton);
+    QVERIFY(openDone(w->secondaryWindow()));
     QCOMPARE(w->liveItem()->camera.currentIndex, 0);
     QCOMPARE(w->bottomButton(WTolvane::ResolutionButton)->text(), QString("1280x960"));
     QCOMPARE(w->secondaryWindow()->liveItem()->camera.currentIndex, 1);
@@ -344,7 +359,7 @@ void TestAidCam::windowWithoutPictureDoesNotSwap()
     w->aidCamTrigged();
     QCOMPARE(warnings.size(), 2); // the list's entry is the main camera, and none other
     AidCamWidget *window = w->secondaryWindow();
-    QVERIFY(window && window->isVisible());
+    QVERIFY(window && window->isVisible() && openDone(window));
     QTest::mouseClick(window->exchangeButton(), Qt::LeftButton);
     QVERIFY(w->liveItem()->camera.isRunning());
     QCOMPARE(w->liveItem()->camera.currentIndex, 0);
