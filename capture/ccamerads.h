@@ -22,8 +22,10 @@ class VideoDevice;
 // One camera: the device list, the capture of one device into the frame session, its
 // resolutions and image properties, and the binding of the optional vendor library.
 //
-// Threads: every operation runs on the GUI thread. Only the session's processFrame (through
-// the callback object) and the lost notification run on the capture worker.
+// Threads: every operation runs on the GUI thread, or on another thread while nothing else
+// touches the camera (the viewer opens its secondary camera so). Only the session's
+// processFrame (through the callback object) and the lost notification run on the capture
+// worker, and never once closeCamera() has returned.
 class CCameraDS : public QObject
 {
     Q_OBJECT

@@ -3,8 +3,8 @@
 #include "platform/video/videodevice.h"
 
 #include <condition_variable>
-#include <set>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {

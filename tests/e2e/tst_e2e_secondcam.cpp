@@ -87,13 +87,7 @@ private slots:
 
 private:
     QImage screenshot() const { return x.screenshot().convertToFormat(QImage::Format_RGB32); }
-    void click(QPoint at)
-    {
-        x.run("xdotool", {"mousemove", arg(at.x()), arg(at.y())});
-        QThread::msleep(150);
-        x.run("xdotool", {"click", "1"});
-        QThread::msleep(150);
-    }
+    void click(QPoint at) { x.click(at); }
     // The secondary window's picture on the screen: its client area without the buttons.
     QRect secondaryPicture() const
     {
