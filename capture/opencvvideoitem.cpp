@@ -47,13 +47,18 @@ bool OpenCVVideoItem::startCamera(int index, int width, int height)
         camera.closeCamera();
         return false;
     }
+    cameraStarted();
+    return true;
+}
+
+void OpenCVVideoItem::cameraStarted()
+{
     prepareGeometryChange(); // the bounding rectangle follows the capture size
     if (!m_connected) {
         // Emitted on the capture worker: delivered queued to this GUI-thread object.
         connect(&camera.session(), &DSCameraSession::frame_in, this, &OpenCVVideoItem::getImage);
         m_connected = true;
     }
-    return true;
 }
 
 void OpenCVVideoItem::setDoubleSize(bool doubled)

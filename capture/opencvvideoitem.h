@@ -33,6 +33,9 @@ public:
 
     // Opens the device and connects the session's frames to getImage().
     bool startCamera(int index, int width, int height);
+    // The camera was opened apart (on another thread, while nothing here touched it):
+    // follows its size and connects the session's frames to getImage().
+    void cameraStarted();
 
     // Viewer: shows frames at twice their size from the next one on. The bounding
     // rectangle changes at once, so the scene learns of it even while the picture is

@@ -77,13 +77,7 @@ private slots:
 
 private:
     QImage screenshot() const { return x.screenshot().convertToFormat(QImage::Format_RGB32); }
-    void click(QPoint at)
-    {
-        x.run("xdotool", {"mousemove", arg(at.x()), arg(at.y())});
-        QThread::msleep(150);
-        x.run("xdotool", {"click", "1"});
-        QThread::msleep(150);
-    }
+    void click(QPoint at) { x.click(at); }
     void drag(QPoint from, QPoint to)
     {
         x.run("xdotool", {"mousemove", arg(from.x()), arg(from.y())});
