@@ -1,5 +1,6 @@
 #include "annotation/annotationtools.h"
 #include "annotation/fluospathline.h"
+#include "annotation/historykeys.h"
 #include "annotation/paintwidget.h"
 #include "annotation/pixmap.h"
 #include "sceneevents.h"
@@ -102,6 +103,7 @@ private slots:
     void pixelBoundDropsTheOldestEraserSteps();
     void fadedStrokeLeavesTheHistory();
     void noUndoDuringAGesture();
+    void keysUndoAndRedo();
 };
 
 void TestAnnotationHistory::sequences_data()
@@ -235,6 +237,24 @@ void TestAnnotationHistory::noUndoDuringAGesture()
     QCOMPARE(f.inkedLines(), (QList<int>{100, 150}));
     f.scene.undo();
     QCOMPARE(f.inkedLines(), QList<int>{100});
+}
+
+void TestAnnotationHistory::keysUndoAndRedo()
+{
+    Fixture f;
+    new HistoryKeys(&f.scene, &f.view);
+    f.view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.view));
+    f.draw(100);
+    f.draw(150);
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.inkedLines(), QList<int>{100});
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.inkedLines(), QList<int>{});
+    QTest::keyClick(&f.view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.inkedLines(), QList<int>{100});
+    QTest::keyClick(&f.view, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.inkedLines(), (QList<int>{100, 150}));
 }
 
 TOLVANE_TEST_MAIN_WITH_SETTINGS(TestAnnotationHistory)
