@@ -5,12 +5,12 @@
 #include <QShortcut>
 #include <QWidget>
 
-HistoryKeys::HistoryKeys(PaintWidget *scene, QWidget *host)
+HistoryKeys::HistoryKeys(PaintWidget *scene, QWidget *host, Qt::ShortcutContext context)
     : QObject(host)
 {
     const auto bind = [&](const char *keys, void (PaintWidget::*action)()) {
         auto *shortcut = new QShortcut(QKeySequence(QLatin1String(keys)), host);
-        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setContext(context);
         connect(shortcut, &QShortcut::activated, scene, action);
     };
     bind("Ctrl+Z", &PaintWidget::undo);

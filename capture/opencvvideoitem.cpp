@@ -111,6 +111,10 @@ void OpenCVVideoItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
     // here, nearest pixel, rather than built at four times the pixels every frame.
     const QSize shown = m_frame.displaySize();
     const QRectF target(QPointF(-1, -1), QSizeF(shown));
+    if (m_blanked) {
+        painter->fillRect(target, Qt::black);
+        return;
+    }
     const bool turned = m_mirrored || m_flipped;
     if (turned) {
         painter->save();
@@ -133,6 +137,12 @@ void OpenCVVideoItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
 void OpenCVVideoItem::setMirrored(bool mirrored)
 {
     m_mirrored = mirrored;
+    update();
+}
+
+void OpenCVVideoItem::setBlanked(bool blanked)
+{
+    m_blanked = blanked;
     update();
 }
 

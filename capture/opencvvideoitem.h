@@ -46,6 +46,9 @@ public:
     void setFlipped(bool flipped);
     bool mirrored() const { return m_mirrored; }
     bool flipped() const { return m_flipped; }
+    // A black picture in place of the frame, until switched off; frames still arrive.
+    void setBlanked(bool blanked);
+    bool blanked() const { return m_blanked; }
 
     CCameraDS camera;
     // The annotation scene; not owned; set by the owner before the camera starts.
@@ -68,4 +71,5 @@ private:
     bool m_sceneRectSet = false; // the scene's rectangle is explicit
     bool m_mirrored = false;
     bool m_flipped = false;
+    bool m_blanked = false;
 };

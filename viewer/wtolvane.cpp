@@ -8,6 +8,7 @@
 #include "opticalpanel.h"
 #include "annotation/paintwidget.h"
 #include "panelplacement.h"
+#include "viewerkeys.h"
 #include "pgraphicsview.h"
 #include "qmtoolbutton.h"
 #include "qwinresolution.h"
@@ -175,6 +176,7 @@ WTolvane::WTolvane(Warning warning)
     installEventFilter(this);
     sendSocket = new QUdpSocket(this);
     m_tools->loadPresets();
+    m_keys = new ViewerKeys(this);
     FitBestView();
 }
 

@@ -22,6 +22,7 @@ class QUdpSocket;
 class QWinResolution;
 class QWinScaleOsd;
 class QWinSetting;
+class ViewerKeys;
 class SnapshotDialogs;
 class ToolPanel;
 
@@ -75,6 +76,8 @@ public:
     QLabel *lostNotice() const { return m_lostNotice; }
     // The camera settings pop-up, made at start-up.
     QWinSetting *settingPanel() const { return settingWindow; }
+    // The keyboard, the clicker keys and the picture's right-click menu.
+    ViewerKeys *keys() const { return m_keys; }
     // The list of the last "Resolution"; null before the first.
     QWinResolution *resolutionPopup() const { return resolutionWindow; }
     // Runs while an optical zoom button is held.
@@ -222,4 +225,5 @@ private:
     QTimer *zoomTimer = nullptr;
     QWinResolution *resolutionWindow = nullptr;
     QWinSetting *settingWindow = nullptr;
+    ViewerKeys *m_keys = nullptr;
 };
