@@ -72,7 +72,7 @@ QString ViewerKeys::keyTable()
     QString rows;
     for (const auto &row : KeyRows)
         rows += QStringLiteral("<tr><td><b>%1</b></td><td>&nbsp;&nbsp;%2</td></tr>")
-                    .arg(QLatin1String(row[0]).toHtmlEscaped(), QLatin1String(row[1]));
+                    .arg(QString::fromLatin1(row[0]).toHtmlEscaped(), QLatin1String(row[1]));
     return QStringLiteral("<table>") + rows + QStringLiteral("</table>");
 }
 

@@ -74,7 +74,8 @@ private:
         w = ViewerFixture::quietViewer();
         w->setSnapshotDialogs(std::make_unique<QuietDialogs>());
         backend->last->deliver(halvesFrame());
-        QTRY_COMPARE(w->annotationScene()->sceneRect(), QRectF(QPointF(0, 0), Capture));
+        w->liveItem()->getImage(); // taken now, not when the event loop gets to it
+        QCOMPARE(w->liveItem()->paintSlot, uchar(1));
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
