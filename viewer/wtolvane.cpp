@@ -10,6 +10,7 @@
 #include "opticalpanel.h"
 #include "annotation/paintwidget.h"
 #include "panelplacement.h"
+#include "viewerkeys.h"
 #include "pgraphicsview.h"
 #include "qmtoolbutton.h"
 #include "qwinresolution.h"
@@ -182,6 +183,7 @@ WTolvane::WTolvane(Warning warning)
                 recorderFailed(program, reason);
             });
     m_tools->loadPresets();
+    m_keys = new ViewerKeys(this);
     FitBestView();
 }
 

@@ -24,6 +24,7 @@ class QUdpSocket;
 class QWinResolution;
 class QWinScaleOsd;
 class QWinSetting;
+class ViewerKeys;
 class SnapshotDialogs;
 class ToolPanel;
 class ToolProcesses;
@@ -78,6 +79,8 @@ public:
     QLabel *lostNotice() const { return m_lostNotice; }
     // The camera settings pop-up, made at start-up.
     QWinSetting *settingPanel() const { return settingWindow; }
+    // The keyboard, the clicker keys and the picture's right-click menu.
+    ViewerKeys *keys() const { return m_keys; }
     // The list of the last "Resolution"; null before the first.
     QWinResolution *resolutionPopup() const { return resolutionWindow; }
     // The secondary camera's window; null before the first "Secondary Camera" and during
@@ -235,4 +238,5 @@ private:
     QTimer *zoomTimer = nullptr;
     QWinResolution *resolutionWindow = nullptr;
     QWinSetting *settingWindow = nullptr;
+    ViewerKeys *m_keys = nullptr;
 };
