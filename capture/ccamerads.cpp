@@ -1,5 +1,6 @@
 #include "ccamerads.h"
 
+#include "devicecloser.h"
 #include "platform/video/deviceregistry.h"
 
 #include <QMutex>
@@ -258,6 +259,7 @@ bool CCameraDS::openDevice(const video::DeviceInfo &device, int index, int width
 {
     // A second open without a close would leak the first device and its worker.
     closeCamera();
+    DeviceCloser::waitFor(device.node); // the kernel streams a node once
     m_deviceInfo = device;
     m_lastError = 0;
     m_device = video::DeviceRegistry::instance().open(device);
@@ -284,9 +286,19 @@ bool CCameraDS::startDevice()
     m_width = m_callback.session.width = connected.width();
     m_height = m_callback.session.height = connected.height();
     m_lost = false;
+    // A gate of this start's own: a worker still running down after closeCamera() finds
+    // it shut, whatever this camera opens meanwhile.
+    const std::shared_ptr<Gate> gate = m_gate = std::make_shared<Gate>();
     const bool started = m_device->start(
-        [this](const uchar *data, long length) { m_callback.BufferCB(0.0, data, length); },
-        [this] {
+        [this, gate](const uchar *data, long length) {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            if (gate->open)
+                m_callback.BufferCB(0.0, data, length);
+        },
+        [this, gate] {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            if (!gate->open)
+                return;
             m_lost = true;
             emit cameraStopped();
         });
@@ -343,9 +355,19 @@ QString CCameraDS::failureReason(int error)
 
 void CCameraDS::closeCamera()
 {
-    if (m_device)
-        m_device->stop(); // joins the worker: no callback runs after this
-    m_device.reset();
+    if (m_gate) {
+        // Waits for a frame being converted, at most; no callback gets past it after this.
+        std::lock_guard<std::mutex> lock(m_gate->mutex);
+        m_gate->open = false;
+    }
+    m_gate.reset();
+    if (closeAside) {
+        DeviceCloser::closeAside(std::move(m_device), m_deviceInfo.node);
+    } else {
+        if (m_device)
+            m_device->stop(); // joins the worker
+        m_device.reset();
+    }
     running = false;
     m_width = 0;
     m_height = 0;
