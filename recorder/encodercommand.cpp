@@ -23,3 +23,12 @@ QStringList EncoderCommand::arguments(const QString &display, const QString &out
         QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("matroska"), outputPath,
     };
 }
+
+qint64 EncoderCommand::reportedMs(const QByteArray &report)
+{
+    for (const QByteArray &line : report.split('\n')) {
+        if (line.startsWith("out_time_us="))
+            return qMax<qint64>(0, line.mid(12).trimmed().toLongLong() / 1000);
+    }
+    return 0;
+}

@@ -17,4 +17,6 @@ public:
 
     // Ends each progress report the command asks for: frames are being written.
     static QByteArray progressMarker() { return QByteArrayLiteral("progress=continue"); }
+    // The time recorded so far as a progress report gives it; 0 when it does not.
+    static qint64 reportedMs(const QByteArray &report);
 };

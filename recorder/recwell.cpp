@@ -28,6 +28,7 @@ Recwell::Recwell(ScreenRecorder *recorder, QWidget *parent)
     where = new QLabel(this);
     where->setWordWrap(true);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    where->setMinimumWidth(320);
     where->setMaximumWidth(420);
     stop = new QPushButton(tr("Stop"), this);
     connect(stop, &QPushButton::clicked, this, &QWidget::close);
@@ -61,7 +62,7 @@ void Recwell::showRecording(const QString &path)
     where->setText(tr("Into %1").arg(QDir::toNativeSeparators(path)));
     ticker->start();
     showElapsed();
-    adjustSize();
+    placeInCorner();
 }
 
 void Recwell::showFailure(const QString &reason)
@@ -72,7 +73,7 @@ void Recwell::showFailure(const QString &reason)
     elapsed->hide();
     where->setText(reason);
     stop->setText(tr("Close"));
-    adjustSize();
+    placeInCorner();
 }
 
 void Recwell::showElapsed()
@@ -86,10 +87,12 @@ void Recwell::showElapsed()
 
 void Recwell::placeInCorner()
 {
-    // Top right, out of the way of what is being recorded as far as it can be.
+    // Top right, out of the way of what is being recorded as far as it can be; again
+    // whenever the text changes its size. The frame counts once the window is shown.
     adjustSize();
+    const int frame = isVisible() ? frameGeometry().width() - width() : 0;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    move(area.right() - width() - Margin, area.top() + Margin);
+    move(area.right() - width() - frame - Margin, area.top() + Margin);
 }
 
 void Recwell::closeEvent(QCloseEvent *event)

@@ -72,7 +72,7 @@ void ScreenRecorder::finish(int graceMs)
 
 qint64 ScreenRecorder::elapsedMs() const
 {
-    return clock.isValid() ? clock.elapsed() : 0;
+    return clock.isValid() ? recordedBefore + clock.elapsed() : 0;
 }
 
 void ScreenRecorder::readProgress()
@@ -82,12 +82,15 @@ void ScreenRecorder::readProgress()
         return;
     // The first report says that frames reach the file; a marker may arrive in pieces.
     progress += text;
-    if (progress.contains(EncoderCommand::progressMarker())) {
-        progress.clear();
-        current = Recording;
-        clock.start();
-        emit recording(file);
-    }
+    const int end = progress.indexOf(EncoderCommand::progressMarker());
+    if (end < 0)
+        return;
+    // The report comes a while after the first frame: count from that frame.
+    recordedBefore = EncoderCommand::reportedMs(progress.left(end));
+    progress.clear();
+    current = Recording;
+    clock.start();
+    emit recording(file);
 }
 
 void ScreenRecorder::encoderEnded(int exitCode, QProcess::ExitStatus status)

@@ -31,7 +31,7 @@ public:
     State state() const { return current; }
     QString path() const { return file; }
     QString error() const { return reason; }
-    // Time since the first frames were written; 0 before.
+    // Time since the first frame was written; 0 before.
     qint64 elapsedMs() const;
 
 signals:
@@ -55,5 +55,6 @@ private:
     EncoderProcess *encoder = nullptr;
     QByteArray progress; // reports read while starting
     QElapsedTimer clock;
+    qint64 recordedBefore = 0; // written when the first report came
     bool stopping = false;
 };
