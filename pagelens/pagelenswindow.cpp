@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -58,6 +57,8 @@ PagelensWindow::PagelensWindow(const QString &folder, QWidget *parent)
     connect(compareButton, &QPushButton::clicked, this, &PagelensWindow::compare);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL + Qt::Key_Return), this);
     connect(shortcut, &QShortcut::activated, this, &PagelensWindow::compare);
+    auto *remove = new QShortcut(QKeySequence::Delete, this);
+    connect(remove, &QShortcut::activated, this, &PagelensWindow::deleteSelection);
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     status->setWordWrap(true);
 
@@ -197,13 +198,4 @@ void PagelensWindow::chooseFolder()
     const QString chosen = QFileDialog::getExistingDirectory(this, tr("Choose a picture folder"), folder());
     if (!chosen.isEmpty())
         setFolder(chosen);
-}
-
-void PagelensWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Delete) {
-        deleteSelection();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

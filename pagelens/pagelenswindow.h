@@ -37,7 +37,6 @@ public slots:
     void chooseFolder();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     // The confirmation before Delete; tests answer it.
     virtual bool confirmDelete(int count);
 

@@ -1,6 +1,5 @@
 #include "picturelisting.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,12 +35,10 @@ QVector<PictureEntry> PictureListing::list(const QString &folder)
             continue; // a link to a folder
         entries.append({info.absoluteFilePath(), info.fileName(), info.lastModified(), info.size()});
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    std::stable_sort(entries.begin(), entries.end(), [&](const PictureEntry &a, const PictureEntry &b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const PictureEntry &a, const PictureEntry &b) {
         if (a.modified != b.modified)
             return a.modified > b.modified;
-        return collator.compare(a.name, b.name) < 0;
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
     return entries;
 }

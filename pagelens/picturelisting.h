@@ -14,7 +14,7 @@ struct PictureEntry
 };
 
 // The pictures of a folder (PNG, JPEG and BMP by their names' endings, any case), newest
-// first, names in order among equally old ones. Only regular files: a FIFO or a device
+// first, by name (any case) among equally old ones. Only regular files: a FIFO or a device
 // under a picture's name would block or never end when read.
 class PictureListing
 {
