@@ -5,18 +5,30 @@
 
 namespace {
 
-// $@: the encoder and its arguments. The guard keeps its input on fd 3: an asynchronous
-// list of a non-interactive shell gets /dev/null as its standard input.
+// $1: the output file; the rest: the encoder and its arguments. The guard keeps its
+// input on fd 3, since an asynchronous list of a non-interactive shell gets /dev/null as
+// its standard input (and ignores SIGINT: hence SIGTERM, which FFmpeg takes alike).
+// An encoder that has not ended ten seconds after its stop is killed. At the end the
+// guard removes an empty output (stopped before the encoder wrote anything) and ends
+// what is left of its process group, the watcher and its sleep.
 const char Guard[] = R"sh(
+output=$1
+shift
 exec 3<&0 </dev/null
 "$@" 3<&- &
 encoder=$!
-{ while IFS= read -r _; do :; done; kill -INT "$encoder" 2>/dev/null; } <&3 &
-watcher=$!
+{
+  while IFS= read -r _; do :; done
+  kill -TERM "$encoder" 2>/dev/null
+  sleep 10
+  kill -KILL "$encoder" 2>/dev/null
+} <&3 &
 exec 3<&-
 wait "$encoder"
 status=$?
-kill "$watcher" 2>/dev/null
+[ -s "$output" ] || rm -f "$output"
+trap '' TERM
+kill -TERM 0 2>/dev/null
 exit "$status"
 )sh";
 
@@ -24,11 +36,12 @@ exit "$status"
 
 EncoderProcess::EncoderProcess(QObject *parent) : QProcess(parent) {}
 
-void EncoderProcess::startEncoder(const QString &program, const QStringList &arguments)
+void EncoderProcess::startEncoder(const QString &output, const QString &program,
+                                  const QStringList &arguments)
 {
     start(QStringLiteral("/bin/sh"),
           QStringList{QStringLiteral("-c"), QString::fromLatin1(Guard),
-                      QStringLiteral("recwell-encoder"), program}
+                      QStringLiteral("recwell-encoder"), output, program}
               + arguments);
 }
 

@@ -8,7 +8,7 @@
 //
 // The encoder runs under a small single-threaded guard (a shell) that reads its input
 // pipe from the recorder: when the pipe ends — Stop closed it, or the recorder died and
-// the kernel closed it — the guard sends the encoder exactly one SIGINT, which FFmpeg
+// the kernel closed it — the guard sends the encoder exactly one SIGTERM, which FFmpeg
 // answers by flushing and writing the file's index. A parent-death signal would not do:
 // the kernel sends it again each time the dying recorder's children pass from one of its
 // threads to the next, and FFmpeg abandons the file on a second signal.
@@ -21,7 +21,8 @@ class EncoderProcess : public QProcess
 public:
     explicit EncoderProcess(QObject *parent = nullptr);
 
-    void startEncoder(const QString &program, const QStringList &arguments);
+    // `output` is the file the encoder writes; the guard removes it when it is left empty.
+    void startEncoder(const QString &output, const QString &program, const QStringList &arguments);
     // Asks the encoder to finish its file (ends the guard's input).
     void stopEncoder();
     // Kills guard and encoder at once; the file may be left without its index.

@@ -37,7 +37,7 @@ bool ScreenRecorder::start(const QString &folder, const QDateTime &when)
             &ScreenRecorder::encoderEnded);
     connect(encoder, &QProcess::errorOccurred, this, &ScreenRecorder::encoderError);
     current = Starting;
-    encoder->startEncoder(program, EncoderCommand::arguments(display, file));
+    encoder->startEncoder(file, program, EncoderCommand::arguments(display, file));
     return current != Failed;
 }
 
