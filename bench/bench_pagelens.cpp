@@ -186,9 +186,19 @@ QStringList firstScreenPaths(int kind)
     return paths;
 }
 
+// The CPU time of every thread of the process: what the work costs, whatever else the
+// machine is doing meanwhile.
+double processMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void BM_FirstScreenThumbnails(benchmark::State &state)
 {
     int shown = 0;
+    const double cpu = processMs();
     for (auto _ : state) {
         auto w = openWindow(int(state.range(0)));
         const QList<int> rows = visibleRows(*w);
@@ -197,6 +207,7 @@ void BM_FirstScreenThumbnails(benchmark::State &state)
         shown = rows.size();
     }
     state.counters["thumbnails"] = shown;
+    state.counters["all_cpu_ms"] = (processMs() - cpu) / double(state.iterations());
 }
 
 void BM_FirstScreenFullDecode(benchmark::State &state)
@@ -204,6 +215,7 @@ void BM_FirstScreenFullDecode(benchmark::State &state)
     const QStringList paths = firstScreenPaths(int(state.range(0)));
     QThreadPool pool;
     pool.setMaxThreadCount(int(state.range(1)));
+    const double cpu = processMs();
     for (auto _ : state) {
         for (const QString &path : paths) {
             pool.start([path] {
@@ -215,6 +227,7 @@ void BM_FirstScreenFullDecode(benchmark::State &state)
         pool.waitForDone();
     }
     state.counters["pictures"] = paths.size();
+    state.counters["all_cpu_ms"] = (processMs() - cpu) / double(state.iterations());
 }
 
 double threadMs()
@@ -261,6 +274,9 @@ public:
             std::string name = r.benchmark_name();
             name = name.substr(0, name.find("/iterations"));
             wall[name] = r.GetAdjustedRealTime();
+            const auto allCpu = r.counters.find("all_cpu_ms");
+            if (allCpu != r.counters.end())
+                cpu[name] = allCpu->second;
             const auto worst = r.counters.find("max_ms");
             if (worst != r.counters.end())
                 scrollWorst = std::max(scrollWorst, double(worst->second));
@@ -269,8 +285,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-44s %9s %9s %6s %s\n", "first screen of thumbnails vs full decode", "thumbs",
-                    "full", "ratio", "goal <= 0.25");
+        std::printf("\n%-44s %9s %9s %6s %9s %9s %6s\n", "first screen of thumbnails vs full decode",
+                    "thumbs", "full", "ratio", "cpu", "cpu", "ratio");
         for (const char *kind : {"0", "1"}) {
             const std::string thumbs = std::string("BM_FirstScreenThumbnails/") + kind;
             for (const char *threads : {"2", "1"}) {
@@ -278,10 +294,11 @@ public:
                 if (!wall.count(thumbs) || !wall.count(full))
                     continue;
                 const double ratio = wall[thumbs] / wall[full];
-                std::printf("  %-42s %7.0fms %7.0fms %6.3f %s\n",
+                std::printf("  %-42s %7.0fms %7.0fms %6.3f %7.0fms %7.0fms %6.3f  wall-clock goal <= 0.25 %s\n",
                             (std::string(kind[0] == '0' ? "pages" : "photographs") + ", full decode on "
                              + threads + " thread(s)").c_str(),
-                            wall[thumbs], wall[full], ratio, ratio <= 0.25 ? "ok" : "MISSED");
+                            wall[thumbs], wall[full], ratio, cpu[thumbs], cpu[full], cpu[thumbs] / cpu[full],
+                            ratio <= 0.25 ? "ok" : "MISSED");
             }
         }
         if (scrollWorst > 0)
@@ -291,6 +308,7 @@ public:
 
 private:
     std::map<std::string, double> wall;
+    std::map<std::string, double> cpu; // every thread's, per iteration
     double scrollWorst = 0;
 };
 

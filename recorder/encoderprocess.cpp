@@ -10,12 +10,15 @@ namespace {
 // its standard input (and ignores SIGINT: hence SIGTERM, which FFmpeg takes alike).
 // An encoder that has not ended ten seconds after its stop is killed. At the end the
 // guard removes an empty output (stopped before the encoder wrote anything) and ends
-// what is left of its process group, the watcher and its sleep.
+// what is left of its process group, the watcher and its sleep. The shell's own
+// messages ("Terminated" for an encoder it saw killed) go nowhere: written into the
+// dead recorder's pipe they would kill the guard before its clean-up.
 const char Guard[] = R"sh(
+trap '' PIPE
 output=$1
 shift
-exec 3<&0 </dev/null
-"$@" 3<&- &
+exec 3<&0 </dev/null 4>&2 2>/dev/null
+"$@" 2>&4 3<&- 4>&- &
 encoder=$!
 {
   while IFS= read -r _; do :; done

@@ -33,6 +33,7 @@ bool ScreenRecorder::start(const QString &folder, const QDateTime &when)
 
     encoder = new EncoderProcess(this);
     connect(encoder, &QProcess::readyReadStandardOutput, this, &ScreenRecorder::readProgress);
+    connect(encoder, &QProcess::readyReadStandardError, this, &ScreenRecorder::readErrors);
     connect(encoder, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             &ScreenRecorder::encoderEnded);
     connect(encoder, &QProcess::errorOccurred, this, &ScreenRecorder::encoderError);
@@ -93,6 +94,14 @@ void ScreenRecorder::readProgress()
     emit recording(file);
 }
 
+void ScreenRecorder::readErrors()
+{
+    // Read as they come: a full pipe would stall the encoder mid-recording.
+    errors += encoder->readAllStandardError();
+    if (errors.size() > MessageLimit)
+        errors.remove(0, errors.size() - MessageLimit);
+}
+
 void ScreenRecorder::encoderEnded(int exitCode, QProcess::ExitStatus status)
 {
     const State was = current;
@@ -128,11 +137,9 @@ void ScreenRecorder::encoderError(QProcess::ProcessError error)
     fail(tr("FFmpeg could not be started: %1").arg(encoder->errorString()));
 }
 
-QString ScreenRecorder::encoderMessage() const
+QString ScreenRecorder::encoderMessage()
 {
-    QString text = QString::fromLocal8Bit(encoder->readAllStandardError()).trimmed();
-    if (text.size() > MessageLimit)
-        text = QStringLiteral("…") + text.right(MessageLimit);
+    QString text = QString::fromLocal8Bit(errors + encoder->readAllStandardError()).trimmed();
     if (text.isEmpty())
         text = encoder->exitStatus() == QProcess::CrashExit
                    ? tr("FFmpeg ended unexpectedly.")

@@ -44,9 +44,10 @@ private:
     bool fail(const QString &why);
     bool reserveFile(const QString &folder, const QDateTime &when);
     void readProgress();
+    void readErrors();
     void encoderEnded(int exitCode, QProcess::ExitStatus status);
     void encoderError(QProcess::ProcessError error);
-    QString encoderMessage() const;
+    QString encoderMessage();
     void removeFile();
 
     State current = Idle;
@@ -54,6 +55,7 @@ private:
     QString reason;
     EncoderProcess *encoder = nullptr;
     QByteArray progress; // reports read while starting
+    QByteArray errors;   // the tail of what the encoder said on its error channel
     QElapsedTimer clock;
     qint64 recordedBefore = 0; // written when the first report came
     bool stopping = false;

@@ -27,6 +27,7 @@ private slots:
     void init();
     void endedRecordingPlays_data();
     void endedRecordingPlays();
+    void killedAtOnceLeavesNoEmptyFile();
     void failureIsToldAndLeavesNoFile_data();
     void failureIsToldAndLeavesNoFile();
 
@@ -118,6 +119,21 @@ void tst_e2e_recwell::endedRecordingPlays()
     QCOMPARE(file.size, Screen);
     qInfo("recorded %.2f s, the file plays %.2f s", seconds, file.seconds);
     QVERIFY(qAbs(file.seconds - seconds) < 2.0);
+}
+
+// Killed before the encoder wrote anything: no empty file stays behind, and no encoder.
+void tst_e2e_recwell::killedAtOnceLeavesNoEmptyFile()
+{
+    QProcess recorder;
+    start(recorder, session.env());
+    QVERIFY2(!session.waitForWindow({"--name", "^Recwell$"}).isEmpty(), "no recorder window");
+    recorder.close();
+    QTRY_VERIFY2_WITH_TIMEOUT(encoderGone(), "an encoder outlived the recorder", 15000);
+    for (const QString &name : recordings()) {
+        const QString path = QDir(folder).filePath(name);
+        QVERIFY2(QFileInfo(path).size() > 0, qPrintable(name));
+        QVERIFY2(RecordingProbe::probe(path).ok, qPrintable(name));
+    }
 }
 
 void tst_e2e_recwell::failureIsToldAndLeavesNoFile_data()
