@@ -202,8 +202,10 @@ void BM_FirstScreenThumbnails(benchmark::State &state)
     for (auto _ : state) {
         auto w = openWindow(int(state.range(0)));
         const QList<int> rows = visibleRows(*w);
+        // Idle until the next thumbnail arrives, as the browser's event loop is: the
+        // timed processEvents() would spin and take a core from the decoders.
         while (!arrived(*w, rows))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         shown = rows.size();
     }
     state.counters["thumbnails"] = shown;
