@@ -54,6 +54,7 @@ private:
     QPoint navigatorTopLeft();
     // Waits for the launcher's one child named `name`; its pid, or 0.
     qint64 waitForChild(qint64 launcherPid, const QByteArray &name, int timeoutMs = 15000);
+    QString navigatorWindow; // the launcher's, once it showed
     QTemporaryDir scratch;
     QString pictures; // the picture folder ("imagedir") of the programs started
     QString officeLog; // what the stand-in soffice was started with
@@ -84,14 +85,18 @@ void TestLauncherE2e::initTestCase()
 
 QPoint TestLauncherE2e::navigatorTopLeft()
 {
-    const QByteArray navigator = x({"search", "--name", "^Tolvane widget$"}).split('\n').first();
-    const QByteArray geometry = x({"getwindowgeometry", "--shell", QString::fromLatin1(navigator)});
+    // Asked again while a starting program makes and drops windows, a query may fail.
     QPoint topLeft(-1, -1);
-    for (const QByteArray &line : geometry.split('\n')) {
-        if (line.startsWith("X="))
-            topLeft.setX(line.mid(2).toInt());
-        if (line.startsWith("Y="))
-            topLeft.setY(line.mid(2).toInt());
+    for (int attempt = 0; attempt < 20 && topLeft.x() < 0; ++attempt) {
+        if (attempt > 0)
+            QTest::qWait(250);
+        const QByteArray geometry = x({"getwindowgeometry", "--shell", navigatorWindow});
+        for (const QByteArray &line : geometry.split('\n')) {
+            if (line.startsWith("X="))
+                topLeft.setX(line.mid(2).toInt());
+            if (line.startsWith("Y="))
+                topLeft.setY(line.mid(2).toInt());
+        }
     }
     return topLeft;
 }
@@ -138,8 +143,8 @@ qint64 TestLauncherE2e::startLauncher(QProcess &launcher)
     if (!launcher.waitForStarted(5000))
         return 0;
     // The launcher binds its port before it shows its window.
-    const bool shown = !session.waitForWindow({"--name", "Tolvane widget"}, 10000).isEmpty();
-    return shown ? launcher.processId() : 0;
+    navigatorWindow = session.waitForWindow({"--name", "^Tolvane widget$"}, 10000);
+    return navigatorWindow.isEmpty() ? 0 : launcher.processId();
 }
 
 qint64 TestLauncherE2e::startComparison(qint64 launcherPid)
@@ -158,7 +163,6 @@ void TestLauncherE2e::activateStartsThenRelaysAndExitEndsBoth()
     EndOnExit endLauncher{launcher};
     const qint64 launcherPid = startLauncher(launcher);
     QVERIFY2(launcherPid, "the launcher did not show its navigator");
-    const QByteArray navigator = x({"search", "--name", "Tolvane widget"}).split('\n').first();
     const qint64 comparePid = startComparison(launcherPid);
     QVERIFY2(comparePid, "no comparison program as the launcher's child");
 
@@ -175,18 +179,7 @@ void TestLauncherE2e::activateStartsThenRelaysAndExitEndsBoth()
     QTRY_VERIFY_WITH_TIMEOUT(!hidden(compareWindow), 10000);
     QCOMPARE(StandIns::childrenNamed(launcherPid, "twinora"), QList<qint64>{comparePid});
 
-    // "Exit" sits in the middle of the ring, at (56, 56) with 48 × 48.
-    const QByteArray geometry = x({"getwindowgeometry", "--shell", QString::fromLatin1(navigator)});
-    int left = -1, top = -1;
-    for (const QByteArray &line : geometry.split('\n')) {
-        if (line.startsWith("X="))
-            left = line.mid(2).toInt();
-        if (line.startsWith("Y="))
-            top = line.mid(2).toInt();
-    }
-    QVERIFY2(left >= 0 && top >= 0, geometry.constData());
-    x({"mousemove", "--sync", QString::number(left + 80), QString::number(top + 80)});
-    x({"click", "1"});
+    clickButton(QPoint(56, 56)); // "Exit", in the middle of the ring
 
     QVERIFY2(launcher.waitForFinished(10000), "the launcher did not quit on Exit");
     QCOMPARE(launcher.exitStatus(), QProcess::NormalExit);
