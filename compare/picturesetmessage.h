@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/messages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@
 class PictureSetMessage
 {
 public:
-    static constexpr int FieldCount = 16;
+    static constexpr int FieldCount = Messages::PictureSetLimit; // one a pane
 
     static bool isActivate(const QString &text);
     static bool isPictureSet(const QString &text);
