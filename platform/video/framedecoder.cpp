@@ -152,10 +152,13 @@ bool FrameDecoder::decode(const uchar *src, size_t length, uchar *out)
 bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
 {
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    if (length < 4 || length > 0x7fffffff
-        || tjDecompressHeader3(m_jpeg, src, static_cast<unsigned long>(length), &w, &h, &subsampling,
-                               &colourspace) != 0)
+    if (!m_jpeg || length < 4 || length > 0x7fffffff)
         return false;
+    if (tjDecompressHeader3(m_jpeg, src, static_cast<unsigned long>(length), &w, &h, &subsampling,
+                            &colourspace) != 0) {
+        renewJpeg();
+        return false;
+    }
     // A frame of another size would not fit the buffer.
     if (w != m_width || h != m_height)
         return false;
@@ -163,6 +166,15 @@ bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
     const int r = tjDecompress2(m_jpeg, src, static_cast<unsigned long>(length), out, m_width,
                                 bgrStride(m_width), m_height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
     return r == 0 || harmlessJpegWarning(src, length);
+}
+
+// A failed header read leaves TurboJPEG's decompressor part-way into that frame, and it
+// would read every later frame's header from there, refusing them all: the picture would
+// freeze on one bad frame. A fresh decompressor costs a few kilobytes, only then.
+void FrameDecoder::renewJpeg()
+{
+    tjDestroy(m_jpeg);
+    m_jpeg = tjInitDecompress();
 }
 
 // A warning alone says little: a frame cut short (the USB bus was busy; uvcvideo flags

@@ -34,6 +34,7 @@ public:
 
 private:
     bool decodeJpeg(const uchar *src, size_t length, uchar *out);
+    void renewJpeg();
     bool harmlessJpegWarning(const uchar *src, size_t length);
     static bool endsWithEndMarker(const uchar *src, size_t length);
     bool decodeYuyv(const uchar *src, size_t length, uchar *out);

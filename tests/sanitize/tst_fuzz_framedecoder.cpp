@@ -69,6 +69,10 @@ private slots:
             std::vector<uchar> out(size_t(video::bgrFrameBytes(l.width, l.height)));
             decoded += decoder.decode(input.data(), input.size(), out.data());
         }
+        // No input leaves the decoder unable to take the next good frame.
+        QVERIFY(decoder.configure(fourcc, 16, 8, 0, frame.size()));
+        QVERIFY(decoder.decode(reinterpret_cast<const uchar *>(frame.constData()),
+                               size_t(frame.size()), good.data()));
         qInfo("%d inputs, %d decoded", mutator.count(), decoded);
     }
 };

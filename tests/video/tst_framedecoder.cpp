@@ -51,6 +51,8 @@ private slots:
     void corruptJpegIsRefused();
     void damagedJpegFrames_data();
     void damagedJpegFrames();
+    void framesAfterARefusedHeader_data();
+    void framesAfterARefusedHeader();
     void unknownFormats();
     void preferences();
 };
@@ -202,6 +204,39 @@ void TestFrameDecoder::damagedJpegFrames()
     QCOMPARE(decoder.decode(reinterpret_cast<const uchar *>(frame.constData()), size_t(frame.size()),
                             reinterpret_cast<uchar *>(out.data())),
              shown);
+}
+
+void TestFrameDecoder::framesAfterARefusedHeader_data()
+{
+    const QByteArray whole = encodeJpeg(markedPage(64, 48));
+    const int frameHeader = whole.indexOf(QByteArray::fromHex("ffc0"));
+    QByteArray noHeight = whole;
+    noHeight[frameHeader + 5] = 0;
+    noHeight[frameHeader + 6] = 0;
+
+    QTest::addColumn<QByteArray>("refused");
+    QTest::newRow("height 0") << noHeight;
+    QTest::newRow("cut in the frame header") << whole.left(frameHeader + 6);
+    QTest::newRow("cut in the tables") << whole.left(frameHeader - 20);
+    QTest::newRow("not a JPEG") << QByteArray(200, '\xAB');
+}
+
+// A camera's bad frame costs that frame only: the next good one decodes.
+void TestFrameDecoder::framesAfterARefusedHeader()
+{
+    QFETCH(QByteArray, refused);
+    const QByteArray good = encodeJpeg(markedPage(64, 48));
+    FrameDecoder decoder;
+    QVERIFY(decoder.configure(V4L2_PIX_FMT_MJPEG, 64, 48, 0, 0));
+    QByteArray out(int(video::bgrFrameBytes(64, 48)), '\0');
+    auto decode = [&](const QByteArray &frame) {
+        return decoder.decode(reinterpret_cast<const uchar *>(frame.constData()), size_t(frame.size()),
+                              reinterpret_cast<uchar *>(out.data()));
+    };
+    QVERIFY(decode(good));
+    QVERIFY(!decode(refused));
+    QVERIFY(decode(good));
+    QVERIFY(decode(good));
 }
 
 void TestFrameDecoder::unknownFormats()
