@@ -15,8 +15,7 @@ namespace {
 const int Inputs = 3000;
 QByteArray seed(const char *name)
 {
-    QFile f(QStringLiteral(TOLVANE_SOURCE_DIR "/tests/data/fuzz/frames/") + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return Mutator::file(QStringLiteral(TOLVANE_SOURCE_DIR "/tests/data/fuzz/frames/") + name);
 }
 
 // The negotiated layouts a frame meets: its own, and the wrong ones a driver might

@@ -5,6 +5,7 @@
 #include "annotation/penchoices.h"
 #include "annotation/penpresets.h"
 #include "mutator.h"
+#include "quietwarnings.h"
 #include "settingsscope.h"
 
 #include <QTest>
@@ -31,6 +32,7 @@ private slots:
     {
         Mutator mutator(Mutator::corpus(QStringLiteral(TOLVANE_SOURCE_DIR "/tests/data/fuzz/penpresets")));
         PaintWidget scene(nullptr, PaintWidget::Comparison);
+        const QuietWarnings quiet;
         int restoredShapes = 0;
         while (mutator.count() < Inputs) {
             // A store of its own for each input: QSettings caches a file it has read.
@@ -54,7 +56,8 @@ private slots:
             }
             restoredShapes += restored.size();
         }
-        qInfo("%d inputs, %d pen shapes restored", mutator.count(), restoredShapes);
+        qInfo("%d inputs, %d pen shapes restored, %d warnings", mutator.count(), restoredShapes,
+              QuietWarnings::count());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "compare/pictureloader.h"
 #include "fuzzinput.h"
 #include "mutator.h"
+#include "quietwarnings.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,8 +19,7 @@ const int Files = 8; // loaded together by the loader's threads
 
 QByteArray seed(const char *name)
 {
-    QFile f(QStringLiteral(TOLVANE_SOURCE_DIR "/tests/data/fuzz/pictures/") + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return Mutator::file(QStringLiteral(TOLVANE_SOURCE_DIR "/tests/data/fuzz/pictures/") + name);
 }
 
 void putBigEndian(QByteArray *d, int at, quint32 value, int bytes)
@@ -128,6 +128,7 @@ private slots:
             paths << dir.filePath(QString::number(k));
         PictureLoader loader(Files);
         QSignalSpy loaded(&loader, &PictureLoader::loaded);
+        const QuietWarnings quiet;
         int pictures = 0, reduced = 0;
         while (mutator.count() < Inputs) {
             const int k = mutator.count() % Files;
@@ -148,13 +149,14 @@ private slots:
             loader.load(k, paths[k], paneFit());
 
             if (k == Files - 1) { // a batch: the pool's threads, then the saving's load
-                QTRY_COMPARE_WITH_TIMEOUT(loader.pending(), 0, 20000);
+                QVERIFY(QTest::qWaitFor([&loader] { return loader.pending() == 0; }, 20000));
                 QCOMPARE(int(PictureLoader::loadNow(paths).size()), Files);
             }
         }
-        QTRY_COMPARE_WITH_TIMEOUT(loader.pending(), 0, 20000);
+        QVERIFY(QTest::qWaitFor([&loader] { return loader.pending() == 0; }, 20000));
         QCOMPARE(loaded.size(), Inputs);
-        qInfo("%d inputs, %d pictures, %d decoded by TurboJPEG", mutator.count(), pictures, reduced);
+        qInfo("%d inputs, %d pictures, %d decoded by TurboJPEG, %d warnings", mutator.count(),
+              pictures, reduced, QuietWarnings::count());
     }
 };
 

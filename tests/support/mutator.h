@@ -26,12 +26,15 @@ public:
     {
         QVector<QByteArray> seeds;
         const QDir dir(folder);
-        for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                seeds << f.readAll();
-        }
+        for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+            seeds << file(dir.filePath(name));
         return seeds;
+    }
+    // One seed file; empty when it cannot be read.
+    static QByteArray file(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     // Input number n: the seeds themselves first, then one to eight stacked mutations of
