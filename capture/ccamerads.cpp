@@ -284,6 +284,9 @@ bool CCameraDS::startDevice()
     m_width = m_callback.session.width = connected.width();
     m_height = m_callback.session.height = connected.height();
     m_lost = false;
+    // A device that decodes does so straight into the session's slots; one that yields
+    // BGR24 goes through the callback object.
+    m_device->setFrameSink(&m_callback.session);
     const bool started = m_device->start(
         [this](const uchar *data, long length) { m_callback.BufferCB(0.0, data, length); },
         [this] {

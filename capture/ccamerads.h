@@ -21,8 +21,9 @@ class VideoDevice;
 // One camera: the device list, the capture of one device into the frame session, its
 // resolutions and image properties, and the binding of the optional vendor library.
 //
-// Threads: every operation runs on the GUI thread. Only the session's processFrame (through
-// the callback object) and the lost notification run on the capture worker.
+// Threads: every operation runs on the GUI thread. Only the frames into the session (decoded
+// in place, or through the callback object's processFrame) and the lost notification run on
+// the capture worker.
 class CCameraDS : public QObject
 {
     Q_OBJECT

@@ -149,15 +149,20 @@ bool FrameDecoder::decode(const uchar *src, size_t length, uchar *out)
     return false;
 }
 
-bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
+// The frame's header reads and names the connected size: a frame of another size would
+// not fit the buffer.
+bool FrameDecoder::jpegFits(const uchar *src, size_t length)
 {
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    if (length < 4 || length > 0x7fffffff
-        || tjDecompressHeader3(m_jpeg, src, static_cast<unsigned long>(length), &w, &h, &subsampling,
-                               &colourspace) != 0)
-        return false;
-    // A frame of another size would not fit the buffer.
-    if (w != m_width || h != m_height)
+    return length >= 4 && length <= 0x7fffffff
+           && tjDecompressHeader3(m_jpeg, src, static_cast<unsigned long>(length), &w, &h, &subsampling,
+                                  &colourspace) == 0
+           && w == m_width && h == m_height;
+}
+
+bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
+{
+    if (!jpegFits(src, length))
         return false;
     // Rows land bottom-up, three bytes B, G, R a pixel, 4-byte padded: no further pass.
     const int r = tjDecompress2(m_jpeg, src, static_cast<unsigned long>(length), out, m_width,
@@ -187,10 +192,21 @@ bool FrameDecoder::endsWithEndMarker(const uchar *src, size_t length)
     return length >= 2 && src[length - 2] == 0xFF && src[length - 1] == 0xD9;
 }
 
+bool FrameDecoder::yuyvFits(size_t length) const
+{
+    return length >= size_t(m_bytesPerLine) * (m_height - 1) + size_t(yuyvRowBytes(m_width));
+}
+
+bool FrameDecoder::nv12Fits(size_t length) const
+{
+    const size_t lumaBytes = size_t(m_bytesPerLine) * m_height;
+    return length >= lumaBytes + size_t(m_bytesPerLine) * ((m_height + 1) / 2 - 1)
+                         + size_t(nv12ChromaRowBytes(m_width));
+}
+
 bool FrameDecoder::decodeYuyv(const uchar *src, size_t length, uchar *out)
 {
-    const size_t needed = size_t(m_bytesPerLine) * (m_height - 1) + size_t(yuyvRowBytes(m_width));
-    if (length < needed)
+    if (!yuyvFits(length))
         return false;
     const int stride = bgrStride(m_width);
     uchar *argb = reinterpret_cast<uchar *>(m_scratch.data());
@@ -208,18 +224,16 @@ bool FrameDecoder::decodeYuyv(const uchar *src, size_t length, uchar *out)
 
 bool FrameDecoder::decodeNv12(const uchar *src, size_t length, uchar *out)
 {
-    const size_t lumaBytes = size_t(m_bytesPerLine) * m_height;
-    const size_t needed = lumaBytes + size_t(m_bytesPerLine) * ((m_height + 1) / 2 - 1)
-                          + size_t(nv12ChromaRowBytes(m_width));
-    if (length < needed)
+    if (!nv12Fits(length))
         return false;
     // A negative height writes the rows from the buffer's end: bottom-up.
+    const size_t lumaBytes = size_t(m_bytesPerLine) * m_height;
     libyuv::NV12ToRGB24(src, m_bytesPerLine, src + lumaBytes, m_bytesPerLine, out,
                         bgrStride(m_width), m_width, -m_height);
     return true;
 }
 
-bool FrameDecoder::decodeConverted(const uchar *src, size_t length, uchar *out)
+bool FrameDecoder::convertUpright(const uchar *src, size_t length)
 {
     if (m_sizeImage > 0 && length < size_t(m_sizeImage))
         return false;
@@ -237,7 +251,12 @@ bool FrameDecoder::decodeConverted(const uchar *src, size_t length, uchar *out)
     to.fmt.pix.sizeimage = m_width * m_height * 3;
     const int n = v4lconvert_convert(m_convert, &from, &to, const_cast<uchar *>(src), int(length),
                                      reinterpret_cast<uchar *>(m_scratch.data()), m_scratch.size());
-    if (n < m_scratch.size())
+    return n >= m_scratch.size();
+}
+
+bool FrameDecoder::decodeConverted(const uchar *src, size_t length, uchar *out)
+{
+    if (!convertUpright(src, length))
         return false;
     // Upright rows -> bottom-up, padded.
     const int stride = bgrStride(m_width);
@@ -245,6 +264,39 @@ bool FrameDecoder::decodeConverted(const uchar *src, size_t length, uchar *out)
         std::memcpy(out + size_t(m_height - 1 - y) * stride,
                     m_scratch.constData() + size_t(y) * m_width * 3, size_t(m_width) * 3);
     return true;
+}
+
+// Each route writes the picture in its final place in one pass: TurboJPEG's colour
+// conversion and libyuv's produce the 32-bit pixels themselves, top-down.
+bool FrameDecoder::decodeBgra(const uchar *src, size_t length, uchar *out, int bytesPerLine)
+{
+    if (!src || !out || bytesPerLine < m_width * 4)
+        return false;
+    switch (m_route) {
+    case Route::Jpeg: {
+        if (!jpegFits(src, length))
+            return false;
+        // BGRA rather than BGRX: only BGRA promises the fourth byte 0xFF, which the
+        // painted image's format requires.
+        const int r = tjDecompress2(m_jpeg, src, static_cast<unsigned long>(length), out, m_width,
+                                    bytesPerLine, m_height, TJPF_BGRA, TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
+        return r == 0 || harmlessJpegWarning(src, length);
+    }
+    case Route::Yuyv:
+        return yuyvFits(length)
+               && libyuv::YUY2ToARGB(src, m_bytesPerLine, out, bytesPerLine, m_width, m_height) == 0;
+    case Route::Nv12:
+        return nv12Fits(length)
+               && libyuv::NV12ToARGB(src, m_bytesPerLine, src + size_t(m_bytesPerLine) * m_height,
+                                     m_bytesPerLine, out, bytesPerLine, m_width, m_height) == 0;
+    case Route::Convert:
+        return convertUpright(src, length)
+               && libyuv::RGB24ToARGB(reinterpret_cast<const uchar *>(m_scratch.constData()), m_width * 3,
+                                      out, bytesPerLine, m_width, m_height) == 0;
+    case Route::None:
+        break;
+    }
+    return false;
 }
 
 } // namespace video
