@@ -154,10 +154,18 @@ bool FrameDecoder::decode(const uchar *src, size_t length, uchar *out)
 bool FrameDecoder::jpegFits(const uchar *src, size_t length)
 {
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    return length >= 4 && length <= 0x7fffffff
-           && tjDecompressHeader3(m_jpeg, src, static_cast<unsigned long>(length), &w, &h, &subsampling,
-                                  &colourspace) == 0
-           && w == m_width && h == m_height;
+    const bool header = length >= 4 && length <= 0x7fffffff
+                        && tjDecompressHeader3(m_jpeg, src, static_cast<unsigned long>(length), &w, &h,
+                                               &subsampling, &colourspace) == 0;
+    if (!header) {
+        // A header that fails to read leaves TurboJPEG's decompressor half-way into it,
+        // and every later frame then fails too: one damaged frame would freeze the
+        // picture for good. Start again with a fresh one.
+        tjDestroy(m_jpeg);
+        m_jpeg = tjInitDecompress();
+        return false;
+    }
+    return m_jpeg && w == m_width && h == m_height;
 }
 
 bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)

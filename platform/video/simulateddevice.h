@@ -1,12 +1,9 @@
 #pragma once
 
+#include "pacedworker.h"
 #include "simulatedmodel.h"
 #include "simulatedpage.h"
 #include "videodevice.h"
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace video {
 
@@ -31,7 +28,7 @@ public:
     bool setProperty(Property p, long value) override;
 
 private:
-    void run(FrameCallback onFrame, LostCallback onLost);
+    void step(const FrameCallback &onFrame);
 
     SimulatedModel m_model;
     SimulatedCameraState &m_state;
@@ -41,11 +38,7 @@ private:
     SimulatedPage m_page;
     quint32 m_counter = 0;
 
-    std::thread m_worker;
-    mutable std::mutex m_mutex; // guards m_stop and m_lost
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    bool m_lost = false;
+    PacedWorker m_worker;
 };
 
 } // namespace video

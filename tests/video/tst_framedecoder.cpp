@@ -51,6 +51,8 @@ private slots:
     void corruptJpegIsRefused();
     void damagedJpegFrames_data();
     void damagedJpegFrames();
+    void damagedJpegSpoilsNoLaterFrame_data();
+    void damagedJpegSpoilsNoLaterFrame();
     void unknownFormats();
     void preferences();
 };
@@ -202,6 +204,36 @@ void TestFrameDecoder::damagedJpegFrames()
     QCOMPARE(decoder.decode(reinterpret_cast<const uchar *>(frame.constData()), size_t(frame.size()),
                             reinterpret_cast<uchar *>(out.data())),
              shown);
+}
+
+void TestFrameDecoder::damagedJpegSpoilsNoLaterFrame_data()
+{
+    const QByteArray whole = encodeJpeg(markedPage(64, 48));
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::newRow("junk after the start marker") << QByteArray::fromHex("ffd8ff") + QByteArray(500, '\x5a');
+    QTest::newRow("cut in the header") << whole.left(40);
+    QTest::newRow("cut in the scan") << whole.left(whole.size() / 2);
+    QTest::newRow("another size") << encodeJpeg(markedPage(32, 24));
+}
+
+// A camera sends a damaged frame now and then; the frames after it must still show, on
+// both ways out of the decoder.
+void TestFrameDecoder::damagedJpegSpoilsNoLaterFrame()
+{
+    QFETCH(QByteArray, damaged);
+    const QByteArray good = encodeJpeg(markedPage(64, 48));
+    FrameDecoder decoder;
+    QVERIFY(decoder.configure(V4L2_PIX_FMT_MJPEG, 64, 48, 0, 0));
+    QByteArray out(int(video::bgrFrameBytes(64, 48)), '\0');
+    QImage slot(64, 48, QImage::Format_RGB32);
+    auto bytes = [](const QByteArray &b) { return reinterpret_cast<const uchar *>(b.constData()); };
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(!decoder.decode(bytes(damaged), size_t(damaged.size()), reinterpret_cast<uchar *>(out.data())));
+        QVERIFY(decoder.decode(bytes(good), size_t(good.size()), reinterpret_cast<uchar *>(out.data())));
+        QVERIFY(!decoder.decodeBgra(bytes(damaged), size_t(damaged.size()), slot.bits(), slot.bytesPerLine()));
+        QVERIFY(decoder.decodeBgra(bytes(good), size_t(good.size()), slot.bits(), slot.bytesPerLine()));
+    }
+    QVERIFY(near(slot.pixelColor(markCentre(64, 48, 0)), Qt::red));
 }
 
 void TestFrameDecoder::unknownFormats()
