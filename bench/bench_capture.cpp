@@ -27,11 +27,12 @@
 #include "platform/video/videotypes.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include "repeatedrun.h"
 
@@ -405,6 +406,13 @@ double processCpuMs()
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // A process of its own spinning on a core: something else the machine is busy with.
 pid_t startCoreHog()
 {
@@ -471,18 +479,14 @@ void BM_Replay_30fps(benchmark::State &state)
         const pid_t hog = busy ? startCoreHog() : -1;
         item->startCamera(0, size.width(), size.height());
         ReplayViewer viewer(*item, size); // connected after the item: paints what it took
-        // Settle, then measure five seconds: 150 frames.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 500)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Settle, then measure five seconds (150 frames), the GUI thread in its event
+        // loop as in the viewer.
+        runEventLoop(500);
         const quint64 firstFrame = item->camera.session().newestFrame().sequence;
         const int paintedBefore = viewer.painted;
         const double cpuBefore = processCpuMs();
         const long faultsBefore = minorFaults();
-        clock.restart();
-        while (clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runEventLoop(5000);
         item->camera.closeCamera(); // no frame after this
         QCoreApplication::processEvents();
         const int published = int(item->camera.session().newestFrame().sequence - firstFrame);

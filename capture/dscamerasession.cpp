@@ -32,6 +32,12 @@ video::FrameTarget DSCameraSession::beginFrame(int frameWidth, int frameHeight)
     // Only this thread writes m_lastWritten, so reading it needs no lock.
     m_target = m_lastWritten == 0 ? 0 : 1;
     QImage &slot = m_frameSlots[m_target];
+    if (!slot.isDetached()) {
+        // The GUI thread still holds this slot's picture (it lags behind): take the spare
+        // picture instead, and keep the held one as the spare, free again once the GUI
+        // thread drops it. Steady state allocates nothing even then.
+        slot.swap(m_spare);
+    }
     if (slot.size() != QSize(width, height) || !slot.isDetached())
         slot = QImage(width, height, QImage::Format_RGB32);
     // isDetached() reads the count relaxed. The GUI thread gave this picture back by

@@ -18,8 +18,8 @@
 // Threads: processFrame() runs on the capture worker; everything else on the GUI thread.
 // The worker writes the slot that lastWritten does not name, then names it under the
 // mutex; the GUI thread takes a shallow copy of the named slot under the same mutex. A
-// slot whose old picture the GUI still holds is given fresh pixels instead of being
-// overwritten, so a picture being painted never changes.
+// slot whose old picture the GUI still holds is given other pixels (a spare picture, or
+// fresh ones) instead of being overwritten, so a picture being painted never changes.
 //
 // Slots hold Format_RGB32 images of the capture size, reused from frame to frame (no
 // allocation per frame). Double size is recorded with the frame, not applied to it: the
@@ -88,4 +88,5 @@ private:
     QImage m_frameSlots[2];
     bool m_slotDoubled[2] = {false, false};
     int m_target = -1; // the slot being filled; the capture worker's alone
+    QImage m_spare;    // a third picture for a slot the GUI thread still holds; the worker's
 };
