@@ -413,14 +413,15 @@ void runEventLoop(int ms)
     loop.exec();
 }
 
-// A process of its own spinning on a core: something else the machine is busy with.
+// A process of its own spinning on a core: something else the machine is busy with. It
+// runs a program of its own, so that it shares no pages with this process (a forked
+// copy would make every first write here a copy-on-write fault).
 pid_t startCoreHog()
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        volatile unsigned long spin = 0;
-        for (;;)
-            ++spin;
+        execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char *>(nullptr));
+        _exit(127);
     }
     return pid;
 }
@@ -479,9 +480,10 @@ void BM_Replay_30fps(benchmark::State &state)
         const pid_t hog = busy ? startCoreHog() : -1;
         item->startCamera(0, size.width(), size.height());
         ReplayViewer viewer(*item, size); // connected after the item: paints what it took
-        // Settle, then measure five seconds (150 frames), the GUI thread in its event
-        // loop as in the viewer.
-        runEventLoop(500);
+        // Settle (the session's spare picture appears at the first lag of the GUI thread),
+        // then measure five seconds (150 frames), the GUI thread in its event loop as in
+        // the viewer.
+        runEventLoop(1500);
         const quint64 firstFrame = item->camera.session().newestFrame().sequence;
         const int paintedBefore = viewer.painted;
         const double cpuBefore = processCpuMs();
