@@ -53,6 +53,7 @@ extern "C" {
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -313,52 +314,60 @@ struct OtherThreadReceiver
     QObject receiver;
 };
 
+// The capture worker's side at one size: the session, the decoder of the MJPEG frame, and
+// frame_in() received on another thread.
+struct WorkerBench
+{
+    explicit WorkerBench(benchmark::State &state)
+        : size(Sizes[state.range(0)])
+        , frames(framesFor(size))
+        , session(CaptureVariant::Viewer)
+    {
+        session.width = size.width();
+        session.height = size.height();
+        decoder.configure(V4L2_PIX_FMT_MJPEG, size.width(), size.height(), 0, 0);
+        receiver = std::make_unique<OtherThreadReceiver>(session);
+    }
+    const uchar *jpeg() const { return reinterpret_cast<const uchar *>(frames.jpeg.constData()); }
+    size_t jpegLength() const { return size_t(frames.jpeg.size()); }
+    // Two frames first, so that both slots are in place; then the measured ones.
+    template <typename Frame>
+    void run(benchmark::State &state, Frame frame)
+    {
+        frame();
+        frame();
+        FaultCounter faults(state);
+        for (auto _ : state)
+            frame();
+    }
+
+    const QSize size;
+    const Frames &frames;
+    DSCameraSession session;
+    video::FrameDecoder decoder;
+    std::unique_ptr<OtherThreadReceiver> receiver; // goes before the session
+};
+
 // The worker's whole work for one frame in place: slot, decode, publish, frame_in().
 void BM_Worker_DirectIntoSlot(benchmark::State &state)
 {
-    const QSize size = Sizes[state.range(0)];
-    const Frames &f = framesFor(size);
-    DSCameraSession session(CaptureVariant::Viewer);
-    session.width = size.width();
-    session.height = size.height();
-    OtherThreadReceiver receiver(session);
-    video::FrameDecoder decoder;
-    decoder.configure(V4L2_PIX_FMT_MJPEG, size.width(), size.height(), 0, 0);
-    auto frame = [&] {
-        const video::FrameTarget t = session.beginFrame(size.width(), size.height());
-        session.endFrame(decoder.decodeBgra(reinterpret_cast<const uchar *>(f.jpeg.constData()),
-                                            size_t(f.jpeg.size()), t.bits, t.bytesPerLine));
-    };
-    frame();
-    frame(); // both slots in place
-    FaultCounter faults(state);
-    for (auto _ : state)
-        frame();
+    WorkerBench w(state);
+    w.run(state, [&w] {
+        const video::FrameTarget t = w.session.beginFrame(w.size.width(), w.size.height());
+        w.session.endFrame(w.decoder.decodeBgra(w.jpeg(), w.jpegLength(), t.bits, t.bytesPerLine));
+    });
 }
 
 // The same frame the way every frame went before: bottom-up BGR24, then the session's
 // conversion pass into the slot.
 void BM_Worker_Bgr24ThenSession(benchmark::State &state)
 {
-    const QSize size = Sizes[state.range(0)];
-    const Frames &f = framesFor(size);
-    DSCameraSession session(CaptureVariant::Viewer);
-    session.width = size.width();
-    session.height = size.height();
-    OtherThreadReceiver receiver(session);
-    video::FrameDecoder decoder;
-    decoder.configure(V4L2_PIX_FMT_MJPEG, size.width(), size.height(), 0, 0);
-    QByteArray bgr(int(video::bgrFrameBytes(size.width(), size.height())), '\0');
-    auto frame = [&] {
-        if (decoder.decode(reinterpret_cast<const uchar *>(f.jpeg.constData()), size_t(f.jpeg.size()),
-                           reinterpret_cast<uchar *>(bgr.data())))
-            session.processFrame(reinterpret_cast<const uchar *>(bgr.constData()), bgr.size());
-    };
-    frame();
-    frame();
-    FaultCounter faults(state);
-    for (auto _ : state)
-        frame();
+    WorkerBench w(state);
+    QByteArray bgr(int(video::bgrFrameBytes(w.size.width(), w.size.height())), '\0');
+    w.run(state, [&w, &bgr] {
+        if (w.decoder.decode(w.jpeg(), w.jpegLength(), reinterpret_cast<uchar *>(bgr.data())))
+            w.session.processFrame(reinterpret_cast<const uchar *>(bgr.constData()), bgr.size());
+    });
 }
 
 // ---- the GUI thread alone: the hand-over of a published frame and its paint
@@ -435,6 +444,12 @@ public:
     {
         connect(&item.camera.session(), &DSCameraSession::frame_in, this, &ReplayViewer::paint);
     }
+    // Counts from the frame after this one.
+    void countFrom(quint64 sequence)
+    {
+        m_from = sequence;
+        painted = 0;
+    }
     int painted = 0;
 
 private:
@@ -444,10 +459,11 @@ private:
         QPainter p(&m_viewport);
         fitTransform(p, m_size);
         m_item.paint(&p, nullptr, nullptr);
-        if (shown != m_last)
+        if (shown != m_last && shown > m_from)
             ++painted;
         m_last = shown;
     }
+    quint64 m_from = 0;
     OpenCVVideoItem &m_item;
     QSize m_size;
     QImage m_viewport;
@@ -480,12 +496,15 @@ void BM_Replay_30fps(benchmark::State &state)
         const pid_t hog = busy ? startCoreHog() : -1;
         item->startCamera(0, size.width(), size.height());
         ReplayViewer viewer(*item, size); // connected after the item: paints what it took
-        // Settle (the session's spare picture appears at the first lag of the GUI thread),
-        // then measure five seconds (150 frames), the GUI thread in its event loop as in
-        // the viewer.
-        runEventLoop(1500);
+        // Settle, with one lag of the GUI thread on the way, so that the session's spare
+        // picture is there before the window, as after any lag in a long run; then
+        // measure five seconds (150 frames), the GUI thread in its event loop as in the
+        // viewer.
+        runEventLoop(1000);
+        QThread::msleep(150);
+        runEventLoop(500);
         const quint64 firstFrame = item->camera.session().newestFrame().sequence;
-        const int paintedBefore = viewer.painted;
+        viewer.countFrom(firstFrame);
         const double cpuBefore = processCpuMs();
         const long faultsBefore = minorFaults();
         runEventLoop(5000);
@@ -493,7 +512,7 @@ void BM_Replay_30fps(benchmark::State &state)
         QCoreApplication::processEvents();
         const int published = int(item->camera.session().newestFrame().sequence - firstFrame);
         figures.published = published;
-        figures.painted = viewer.painted - paintedBefore;
+        figures.painted = viewer.painted;
         figures.cpuMsPerFrame = (processCpuMs() - cpuBefore) / qMax(1, published);
         figures.faultsPerFrame = double(minorFaults() - faultsBefore) / qMax(1, published);
         if (hog > 0) {

@@ -12,9 +12,9 @@
 namespace video {
 
 ReplayDevice::ReplayDevice(std::shared_ptr<const ReplayClip> clip, int framesPerSecond)
-    : m_clip(std::move(clip))
+    : SimulatedVideoDevice(SimulatedCameraState::of(QStringLiteral("doccam")))
+    , m_clip(std::move(clip))
     , m_framesPerSecond(framesPerSecond > 0 ? framesPerSecond : SimulatedModel::framesPerSecond(m_clip->size()))
-    , m_state(SimulatedCameraState::of(QStringLiteral("doccam")))
 {
 }
 
@@ -103,23 +103,6 @@ void ReplayDevice::step(const FrameCallback &onFrame)
     const FrameTarget target = m_sink->beginFrame(size.width(), size.height());
     if (target.bits)
         m_sink->endFrame(m_decoder.decodeBgra(src, length, target.bits, target.bytesPerLine));
-}
-
-bool ReplayDevice::propertyRange(Property p, PropertyRange *range)
-{
-    return m_state.range(p, range);
-}
-
-bool ReplayDevice::propertyValue(Property p, long *value)
-{
-    *value = m_state.value(p);
-    return true;
-}
-
-bool ReplayDevice::setProperty(Property p, long value)
-{
-    m_state.setValue(p, value);
-    return true;
 }
 
 } // namespace video

@@ -3,20 +3,18 @@
 #include "framedecoder.h"
 #include "pacedworker.h"
 #include "replayclip.h"
-#include "videodevice.h"
+#include "simulatedvideodevice.h"
 
 #include <memory>
 
 namespace video {
-
-class SimulatedCameraState;
 
 // The replay camera: plays a recorded clip (see ReplayClip) in a loop, at a steady frame
 // rate, through the real decoder, as the document camera would deliver it. It is the
 // document camera to everything else: its properties and cable are the simulated
 // document camera's, its bridge the simulated bridge. It offers one size, the clip's
 // frame size, in the clip's format; a damaged frame is dropped and the stream goes on.
-class ReplayDevice : public VideoDevice
+class ReplayDevice : public SimulatedVideoDevice
 {
 public:
     ReplayDevice(std::shared_ptr<const ReplayClip> clip, int framesPerSecond);
@@ -35,9 +33,6 @@ public:
     bool setFrameSink(FrameSink *sink) override;
     void stop() override;
     bool lost() const override { return m_worker.lost(); }
-    bool propertyRange(Property p, PropertyRange *range) override;
-    bool propertyValue(Property p, long *value) override;
-    bool setProperty(Property p, long value) override;
 
     int framesPerSecond() const { return m_framesPerSecond; }
 
@@ -47,7 +42,6 @@ private:
 
     std::shared_ptr<const ReplayClip> m_clip;
     int m_framesPerSecond;
-    SimulatedCameraState &m_state;
     FrameSink *m_sink = nullptr;
 
     // Owned by the worker while it runs.

@@ -9,8 +9,8 @@
 namespace video {
 
 SimulatedDevice::SimulatedDevice(const SimulatedModel &model)
-    : m_model(model)
-    , m_state(SimulatedCameraState::of(model.id))
+    : SimulatedVideoDevice(SimulatedCameraState::of(model.id))
+    , m_model(model)
     , m_size(model.sizes.value(0))
 {
 }
@@ -76,23 +76,6 @@ void SimulatedDevice::step(const FrameCallback &onFrame)
         m_page.render(m_size.width(), m_size.height(), zoom);
     m_page.stampCounter(++m_counter);
     onFrame(m_page.data(), m_page.length());
-}
-
-bool SimulatedDevice::propertyRange(Property p, PropertyRange *range)
-{
-    return m_state.range(p, range);
-}
-
-bool SimulatedDevice::propertyValue(Property p, long *value)
-{
-    *value = m_state.value(p);
-    return true;
-}
-
-bool SimulatedDevice::setProperty(Property p, long value)
-{
-    m_state.setValue(p, value);
-    return true;
 }
 
 } // namespace video

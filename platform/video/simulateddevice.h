@@ -3,15 +3,13 @@
 #include "pacedworker.h"
 #include "simulatedmodel.h"
 #include "simulatedpage.h"
-#include "videodevice.h"
+#include "simulatedvideodevice.h"
 
 namespace video {
 
-class SimulatedCameraState;
-
 // An opened simulated camera: the capability list and properties of its model, and a
 // worker that produces the document page at the camera's frame rate.
-class SimulatedDevice : public VideoDevice
+class SimulatedDevice : public SimulatedVideoDevice
 {
 public:
     explicit SimulatedDevice(const SimulatedModel &model);
@@ -23,15 +21,11 @@ public:
     bool start(FrameCallback onFrame, LostCallback onLost) override;
     void stop() override;
     bool lost() const override;
-    bool propertyRange(Property p, PropertyRange *range) override;
-    bool propertyValue(Property p, long *value) override;
-    bool setProperty(Property p, long value) override;
 
 private:
     void step(const FrameCallback &onFrame);
 
     SimulatedModel m_model;
-    SimulatedCameraState &m_state;
     QSize m_size;
 
     // Owned by the worker while it runs.
