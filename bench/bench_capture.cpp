@@ -248,8 +248,10 @@ void BM_Show_StraightforwardBaseline(benchmark::State &state)
 }
 
 // The session's one pass into its reused RGB32 slot, the item taking the frame, and the
-// item's paint under the view's fit transform.
-void showFrames(benchmark::State &state, bool doubled)
+// item's paint under the view's fit transform. GUI thread only: the frame is published
+// untimed (its pixels are the worker's work), and only its hand-over and paint count.
+enum class Show { Session, SessionDoubled, GuiThreadOnly };
+void showFrames(benchmark::State &state, Show what)
 {
     const QSize size = Sizes[state.range(0)];
     const Frames &f = framesFor(size);
@@ -258,14 +260,25 @@ void showFrames(benchmark::State &state, bool doubled)
     DSCameraSession &session = item.camera.session();
     session.width = size.width();
     session.height = size.height();
+    const bool doubled = what == Show::SessionDoubled;
     session.doubleSize = doubled;
     const QSizeF scene = doubled ? QSizeF(size * 2) : QSizeF(size);
-    // Warm the two slots so steady state is measured.
-    for (int i = 0; i < 2; ++i)
+    auto convert = [&] {
         session.processFrame(reinterpret_cast<const uchar *>(f.bgr.constData()), f.bgr.size());
+    };
+    // Warm the two slots so steady state is measured.
+    convert();
+    convert();
     FaultCounter faults(state);
     for (auto _ : state) {
-        session.processFrame(reinterpret_cast<const uchar *>(f.bgr.constData()), f.bgr.size());
+        if (what == Show::GuiThreadOnly) {
+            state.PauseTiming();
+            session.beginFrame(size.width(), size.height());
+            session.endFrame(true);
+            state.ResumeTiming();
+        } else {
+            convert();
+        }
         item.getImage();
         QPainter p(&viewport);
         fitTransform(p, scene);
@@ -273,8 +286,10 @@ void showFrames(benchmark::State &state, bool doubled)
     }
 }
 
-void BM_Show_Session(benchmark::State &state) { showFrames(state, false); }
-void BM_Show_SessionDoubleSize(benchmark::State &state) { showFrames(state, true); }
+void BM_Show_Session(benchmark::State &state) { showFrames(state, Show::Session); }
+void BM_Show_SessionDoubleSize(benchmark::State &state) { showFrames(state, Show::SessionDoubled); }
+// The GUI thread alone: the hand-over of a published frame and its paint.
+void BM_Gui_HandOverAndPaint(benchmark::State &state) { showFrames(state, Show::GuiThreadOnly); }
 
 // ---- the capture worker, per MJPEG frame
 
@@ -368,33 +383,6 @@ void BM_Worker_Bgr24ThenSession(benchmark::State &state)
         if (w.decoder.decode(w.jpeg(), w.jpegLength(), reinterpret_cast<uchar *>(bgr.data())))
             w.session.processFrame(reinterpret_cast<const uchar *>(bgr.constData()), bgr.size());
     });
-}
-
-// ---- the GUI thread alone: the hand-over of a published frame and its paint
-
-void BM_Gui_HandOverAndPaint(benchmark::State &state)
-{
-    const QSize size = Sizes[state.range(0)];
-    const Frames &f = framesFor(size);
-    QImage viewport(Viewport, QImage::Format_RGB32);
-    OpenCVVideoItem item;
-    DSCameraSession &session = item.camera.session();
-    session.width = size.width();
-    session.height = size.height();
-    for (int i = 0; i < 2; ++i)
-        session.processFrame(reinterpret_cast<const uchar *>(f.bgr.constData()), f.bgr.size());
-    FaultCounter faults(state);
-    for (auto _ : state) {
-        // A new frame published in the other slot (its pixels are the worker's, not timed).
-        state.PauseTiming();
-        session.beginFrame(size.width(), size.height());
-        session.endFrame(true);
-        state.ResumeTiming();
-        item.getImage();
-        QPainter p(&viewport);
-        fitTransform(p, size);
-        item.paint(&p, nullptr, nullptr);
-    }
 }
 
 // ---- the replay camera at 30 frames per second, the whole process

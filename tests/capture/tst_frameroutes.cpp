@@ -16,42 +16,7 @@
 using namespace TestFrames;
 using video::FrameDecoder;
 
-Q_DECLARE_METATYPE(quint32)
-
 namespace {
-struct Encoded
-{
-    quint32 fourcc;
-    QByteArray bytes;
-    int bytesPerLine;
-};
-
-// NV12 as a driver lays it out for an odd width: the last pixel still has its chroma
-// pair, so rows (luma and chroma alike) are one byte longer than the width.
-QByteArray nv12Of(const QImage &upright)
-{
-    const QImage img = upright.convertToFormat(QImage::Format_RGB32);
-    const int w = img.width(), h = img.height(), bpl = (w + 1) / 2 * 2;
-    QByteArray out(bpl * h + bpl * ((h + 1) / 2), '\0');
-    uint8_t *y = reinterpret_cast<uint8_t *>(out.data());
-    libyuv::ARGBToNV12(img.constBits(), img.bytesPerLine(), y, bpl, y + bpl * h, bpl, w, h);
-    return out;
-}
-
-Encoded encode(const QString &kind, const QImage &page)
-{
-    const int w = page.width();
-    if (kind == "mjpeg 4:2:2")
-        return {V4L2_PIX_FMT_MJPEG, encodeJpeg(page, 85, TJSAMP_422), 0};
-    if (kind == "mjpeg 4:2:0")
-        return {V4L2_PIX_FMT_MJPEG, encodeJpeg(page, 90, TJSAMP_420), 0};
-    if (kind == "yuyv")
-        return {V4L2_PIX_FMT_YUYV, toYuyv(page, (w + 1) / 2 * 4 + 32), (w + 1) / 2 * 4 + 32};
-    if (kind == "nv12")
-        return {V4L2_PIX_FMT_NV12, nv12Of(page), (w + 1) / 2 * 2};
-    return {V4L2_PIX_FMT_RGB24, toRgb24(page), 3 * w};
-}
-
 // Every byte of every row's pixels, the fourth (alpha) byte included.
 bool sameBytes(const QImage &a, const QImage &b)
 {
@@ -80,10 +45,11 @@ void TestFrameRoutes::identicalSlots_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("mjpeg 4:2:2 2592x1944") << "mjpeg 4:2:2" << QSize(2592, 1944);
-    QTest::newRow("mjpeg 4:2:2 odd 641x479") << "mjpeg 4:2:2" << QSize(641, 479);
+    QTest::newRow("mjpeg 4:2:2 2592x1944") << "mjpeg" << QSize(2592, 1944);
+    QTest::newRow("mjpeg 4:2:2 odd 641x479") << "mjpeg" << QSize(641, 479);
     QTest::newRow("mjpeg 4:2:0 odd 99x37") << "mjpeg 4:2:0" << QSize(99, 37);
-    QTest::newRow("yuyv 640x480, padded rows") << "yuyv" << QSize(640, 480);
+    QTest::newRow("yuyv 640x480, padded rows") << "yuyv padded" << QSize(640, 480);
+    QTest::newRow("yuyv odd 63x9, padded rows") << "yuyv padded" << QSize(63, 9);
     QTest::newRow("yuyv odd 63x9") << "yuyv" << QSize(63, 9);
     QTest::newRow("nv12 640x480") << "nv12" << QSize(640, 480);
     QTest::newRow("nv12 odd 63x10") << "nv12" << QSize(63, 10);

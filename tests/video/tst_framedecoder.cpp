@@ -11,30 +11,6 @@ using video::FrameDecoder;
 
 Q_DECLARE_METATYPE(quint32)
 
-namespace {
-struct Encoded
-{
-    quint32 fourcc;
-    QByteArray bytes;
-    int bytesPerLine;
-};
-
-Encoded encode(const QString &kind, const QImage &page)
-{
-    const int w = page.width();
-    if (kind == "mjpeg")
-        return {V4L2_PIX_FMT_MJPEG, encodeJpeg(page), 0};
-    if (kind == "yuyv")
-        return {V4L2_PIX_FMT_YUYV, toYuyv(page), 2 * w};
-    if (kind == "yuyv padded")
-        return {V4L2_PIX_FMT_YUYV, toYuyv(page, 2 * w + 64), 2 * w + 64};
-    if (kind == "nv12")
-        return {V4L2_PIX_FMT_NV12, toNv12(page), w};
-    if (kind == "uyvy")
-        return {V4L2_PIX_FMT_UYVY, toYuyv(page, 0, true), 2 * w};
-    return {V4L2_PIX_FMT_RGB24, toRgb24(page), 3 * w};
-}
-} // namespace
 
 class TestFrameDecoder : public QObject
 {
