@@ -1,11 +1,13 @@
 #include "annotationtools.h"
 
+#include "additemcommand.h"
 #include "paintwidget.h"
 #include "pixmap.h"
 #include "qwinpenstyle.h"
 #include "qwinpenwidth.h"
 #include "qwinsetopacity.h"
 #include "qwinsetshape.h"
+#include "removeitemscommand.h"
 #include "toolicons.h"
 
 #include "shared/settingsstore.h"
@@ -114,6 +116,11 @@ void AnnotationTools::selectHand()
 
 void AnnotationTools::flatten()
 {
+    const QList<QGraphicsItem *> annotations = m_scene->annotationItems();
+    // A layer alone would come out as itself: keep it.
+    if (annotations.size() == 1 && annotations.first() == m_scene->pixmapLayer)
+        return;
+
     // The live picture must not end up in the layer, nor be destroyed with the strokes.
     QGraphicsItem *background = m_scene->backgroundItem;
     const bool backgroundShown = background && background->scene() == m_scene;
@@ -128,19 +135,26 @@ void AnnotationTools::flatten()
         QPainter painter(&pixels);
         m_scene->render(&painter); // whole scene rectangle into the whole pixmap
     }
-
-    m_scene->clearAnnotations(); // the old layer goes too
     if (backgroundShown)
         m_scene->addItem(background);
+
     auto *layer = new Pixmap;
     layer->setPixmap(pixels);
-    m_scene->addItem(layer);
-    m_scene->pixmapLayer = layer;
+    if (annotations.isEmpty()) {
+        // Nothing was drawn: an empty layer to erase in, no step of the history.
+        m_scene->addAnnotation(layer);
+        return;
+    }
+    // One step: the items (the old layer among them) out, the new layer in.
+    auto *step = new HistoryCommand(QStringLiteral("Flatten"));
+    new RemoveItemsCommand(m_scene, annotations, QStringLiteral("Flatten"), step);
+    new AddItemCommand(m_scene, layer, step);
+    m_scene->history.push(step);
 }
 
 void AnnotationTools::clear()
 {
-    m_scene->clearAnnotations();
+    m_scene->removeAllAnnotations();
 }
 
 void AnnotationTools::toggleFill()

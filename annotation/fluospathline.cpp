@@ -48,7 +48,18 @@ void FluosPathLine::finishDraw()
     m_stroke.finish();
 }
 
+bool FluosPathLine::faded() const
+{
+    // Below this the scene paints nothing of an item; tenths that do not add up exactly
+    // must not leave a stroke fading for one more step.
+    return opacity() < 0.001;
+}
+
 void FluosPathLine::onTimeOut()
 {
+    if (faded())
+        return;
     setOpacity(qMax<qreal>(0, opacity() - FadeStep));
+    if (faded())
+        emit fadedOut();
 }

@@ -26,10 +26,16 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void finishDraw() override;
 
+signals:
+    // The stroke has faded away completely.
+    void fadedOut();
+
 public slots:
     void onTimeOut();
 
 private:
+    bool faded() const;
+
     QTimer *m_fadeTimer; // no parent: the stroke owns it for its whole life
     StrokePath m_stroke;
 };

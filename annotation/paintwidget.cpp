@@ -1,7 +1,9 @@
 #include "paintwidget.h"
 
 #include "arrow.h"
+#include "additemcommand.h"
 #include "delitem.h"
+#include "erasepasscommand.h"
 #include "eclipse.h"
 #include "fluospathline.h"
 #include "line.h"
@@ -9,6 +11,7 @@
 #include "pathline.h"
 #include "pixmap.h"
 #include "rect.h"
+#include "removeitemscommand.h"
 #include "triangle.h"
 
 #include <QAbstractGraphicsShapeItem>
@@ -74,16 +77,72 @@ void PaintWidget::clearAnnotations()
     // A remove gesture holds its tool and the item it took out, neither in the scene.
     if (deleteOnRelease)
         endRemoveGesture();
-    const QList<QGraphicsItem *> all = items();
+    // The history first: its steps destroy the items out of the scene they own.
+    history.clear();
+    const QList<QGraphicsItem *> all = annotationItems();
     for (QGraphicsItem *item : all) {
-        // Children go with their parents; the background stays.
-        if (item == backgroundItem || item->parentItem())
-            continue;
         removeItem(item);
         delete item;
     }
     pixmapLayer = nullptr;
     currentItem = nullptr;
+}
+
+void PaintWidget::removeAllAnnotations()
+{
+    if (deleteOnRelease)
+        endRemoveGesture();
+    currentItem = nullptr;
+    const QList<QGraphicsItem *> all = annotationItems();
+    if (!all.isEmpty())
+        history.push(new RemoveItemsCommand(this, all, QStringLiteral("Clear")));
+}
+
+QList<QGraphicsItem *> PaintWidget::annotationItems() const
+{
+    QList<QGraphicsItem *> annotations;
+    const QList<QGraphicsItem *> all = items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : all) {
+        // Children go with their parents; the background stays.
+        if (item != backgroundItem && !item->parentItem())
+            annotations << item;
+    }
+    return annotations;
+}
+
+void PaintWidget::addAnnotation(QGraphicsItem *item)
+{
+    if (item->scene() == this)
+        return;
+    if (item->zValue() == 0)
+        item->setZValue(++m_topZ);
+    addItem(item);
+    if (auto *layer = dynamic_cast<Pixmap *>(item))
+        pixmapLayer = layer;
+}
+
+void PaintWidget::takeAnnotation(QGraphicsItem *item)
+{
+    if (item->scene() == this)
+        removeItem(item);
+    if (item == pixmapLayer)
+        pixmapLayer = nullptr;
+    if (currentItem && dynamic_cast<Shape *>(item) == currentItem)
+        currentItem = nullptr; // the history may destroy it later
+}
+
+void PaintWidget::undo()
+{
+    const bool gesture = deleteOnRelease || (currentItem && !buttonReleased);
+    if (!gesture)
+        history.undo();
+}
+
+void PaintWidget::redo()
+{
+    const bool gesture = deleteOnRelease || (currentItem && !buttonReleased);
+    if (!gesture)
+        history.redo();
 }
 
 void PaintWidget::setCurrentShape(Shape::Code s)
@@ -162,9 +221,11 @@ void PaintWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
         auto *graphic = dynamic_cast<QGraphicsItem *>(item);
         graphic->setOpacity(*currentOpacity);
         currentItem = item;
-        addItem(graphic);
+        addAnnotation(graphic);
     } else if (code == Shape::PenEraser) {
         currentItem = pixmapLayer;
+        if (pixmapLayer)
+            pixmapLayer->beginPass();
         if (pixmapLayer && m_variant == Viewer)
             pixmapLayer->eraserRadius = eraserRadius;
     } else if (code == Shape::PenRemove) {
@@ -206,12 +267,19 @@ void PaintWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void PaintWidget::finishItem()
 {
-    if (!currentItem || currentItem == pixmapLayer)
+    if (!currentItem)
         return;
+    if (currentItem == pixmapLayer) {
+        const Pixmap::Pass pass = pixmapLayer->endPass();
+        if (pass.changed())
+            history.push(new ErasePassCommand(pixmapLayer, pass.at, pass.before, pass.after));
+        return;
+    }
     currentItem->finishDraw();
     auto *graphic = dynamic_cast<QGraphicsItem *>(currentItem);
     if (!graphic)
         return;
+    history.push(new AddItemCommand(this, graphic));
     // A finished item no longer changes: its pixels are kept per view, so a live picture
     // repainting every frame only draws them, however long the stroke. Drawn into its own
     // pixels first, an item looks the same, except a filled shape at partial opacity,
@@ -229,11 +297,7 @@ void PaintWidget::endRemoveGesture()
     delete remover;
     currentItem = nullptr;
     deleteOnRelease = false;
-    // The removed item is out of the scene and nobody else holds it: destroy it now
-    // instead of leaking one item per removal.
-    if (removed) {
-        if (removed == pixmapLayer)
-            pixmapLayer = nullptr;
-        delete removed;
-    }
+    // The removed item is out of the scene: the history's step keeps it for an undo.
+    if (removed)
+        history.push(new RemoveItemsCommand(this, {removed}, QStringLiteral("Remove")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotationhistory.h"
 #include "shape.h"
 
 #include <QGraphicsScene>
@@ -39,10 +40,24 @@ public:
     // pen and opacity stay with the last preset.
     void selectToolSlot();
 
-    // Destroys every item except the background item and forgets the flattened layer
-    // and the item being drawn, so no pointer into a destroyed item survives. A remove
-    // gesture in progress ends here, with the item it took out.
+    // Destroys every item except the background item and forgets the flattened layer,
+    // the item being drawn and the history, so no pointer into a destroyed item survives
+    // (the picture the annotations belonged to is gone). A remove gesture in progress
+    // ends here, with the item it took out.
     void clearAnnotations();
+    // The user's Clear: every annotation out of the scene, as one step of the history.
+    void removeAllAnnotations();
+
+    // The annotations: every top-level item but the background item, bottom to top.
+    QList<QGraphicsItem *> annotationItems() const;
+    // Puts an annotation (back) into the scene. Each keeps the place in the stacking
+    // order it got when it first came in, so an undone removal puts it back beneath the
+    // items drawn after it. A Pixmap becomes the eraser's layer.
+    void addAnnotation(QGraphicsItem *item);
+    // Takes an annotation out of the scene without destroying it.
+    void takeAnnotation(QGraphicsItem *item);
+
+    AnnotationHistory history;
 
     // Fields the tool bars read and write directly.
     Pixmap *pixmapLayer = nullptr;
@@ -62,6 +77,9 @@ public:
     bool deleteOnRelease = false;
 
 public slots:
+    // Undo and redo of the last user action; nothing while a gesture is in progress.
+    void undo();
+    void redo();
     void setCurrentShape(Shape::Code s);
     void setpaintwidget_pen(int w);
     void setpaintwidget_opacity(int v);
@@ -81,4 +99,5 @@ private:
     void finishItem();
 
     Variant m_variant;
+    qreal m_topZ = 0; // the stacking place of the newest annotation
 };

@@ -13,6 +13,31 @@ void Pixmap::drawTo(QGraphicsSceneMouseEvent *event)
     clearDisc(event->scenePos());
 }
 
+void Pixmap::beginPass()
+{
+    m_passStart = pixmap();
+    m_passArea = QRect();
+}
+
+Pixmap::Pass Pixmap::endPass()
+{
+    Pass pass;
+    const QRect area = m_passArea & pixmap().rect();
+    if (!area.isEmpty() && !m_passStart.isNull()) {
+        pass.at = area.topLeft();
+        pass.before = m_passStart.copy(area).toImage();
+        pass.after = pixmap().copy(area).toImage();
+    }
+    m_passStart = QPixmap();
+    m_passArea = QRect();
+    return pass;
+}
+
+qint64 Pixmap::pixelBytes() const
+{
+    return qint64(pixmap().width()) * pixmap().height() * 4;
+}
+
 void Pixmap::clearDisc(const QPointF &centre)
 {
     QPixmap layer = pixmap();
@@ -30,7 +55,9 @@ void Pixmap::clearDisc(const QPointF &centre)
         // Clear, not paint: every covered pixel, outline included, becomes transparent.
         painter.setCompositionMode(QPainter::CompositionMode_Clear);
         const qreal r = eraserRadius;
-        painter.drawEllipse(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+        const QRectF disc(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+        painter.drawEllipse(disc);
+        m_passArea |= disc.toAlignedRect().adjusted(-1, -1, 1, 1); // the outline's pen too
     }
     setPixmap(layer);
 }

@@ -3,6 +3,7 @@
 #include "shape.h"
 
 #include <QGraphicsPixmapItem>
+#include <QImage>
 
 // The flattened annotation layer: a raster copy of the strokes, placed at the scene
 // origin untransformed so scene coordinates are pixel coordinates. The pixel eraser
@@ -17,6 +18,23 @@ public:
 
     int eraserRadius = 10;
 
+    // One press-to-release pass of the eraser: the area it touched, as it was before and
+    // as it is after.
+    struct Pass
+    {
+        QPoint at;
+        QImage before;
+        QImage after;
+        bool changed() const { return !before.isNull() && before != after; }
+    };
+    void beginPass();
+    Pass endPass();
+
+    qint64 pixelBytes() const;
+
 private:
     void clearDisc(const QPointF &centre);
+
+    QPixmap m_passStart; // the layer at the press: shares its pixels until the first disc
+    QRect m_passArea;
 };

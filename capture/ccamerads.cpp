@@ -1,5 +1,7 @@
 #include "ccamerads.h"
 
+#include "devicecloser.h"
+#include "gatedframesink.h"
 #include "platform/video/deviceregistry.h"
 
 #include <QMutex>
@@ -258,6 +260,7 @@ bool CCameraDS::openDevice(const video::DeviceInfo &device, int index, int width
 {
     // A second open without a close would leak the first device and its worker.
     closeCamera();
+    DeviceCloser::waitFor(device.node); // the kernel streams a node once
     m_deviceInfo = device;
     m_lastError = 0;
     m_device = video::DeviceRegistry::instance().open(device);
@@ -284,12 +287,22 @@ bool CCameraDS::startDevice()
     m_width = m_callback.session.width = connected.width();
     m_height = m_callback.session.height = connected.height();
     m_lost = false;
-    // A device that decodes does so straight into the session's slots; one that yields
-    // BGR24 goes through the callback object.
-    m_device->setFrameSink(&m_callback.session);
+    // A gate of this start's own: a worker still running down after closeCamera() finds
+    // it shut, whatever this camera opens meanwhile.
+    const std::shared_ptr<CaptureGate> gate = m_gate = std::make_shared<CaptureGate>();
+    // A device that decodes does so straight into the session's slots, behind the gate;
+    // one that yields BGR24 goes through the callback object.
+    m_device->setFrameSink(std::make_shared<GatedFrameSink>(gate, m_callback.session));
     const bool started = m_device->start(
-        [this](const uchar *data, long length) { m_callback.BufferCB(0.0, data, length); },
-        [this] {
+        [this, gate](const uchar *data, long length) {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            if (gate->open)
+                m_callback.BufferCB(0.0, data, length);
+        },
+        [this, gate] {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            if (!gate->open)
+                return;
             m_lost = true;
             emit cameraStopped();
         });
@@ -346,9 +359,19 @@ QString CCameraDS::failureReason(int error)
 
 void CCameraDS::closeCamera()
 {
-    if (m_device)
-        m_device->stop(); // joins the worker: no callback runs after this
-    m_device.reset();
+    if (m_gate) {
+        // Waits for a frame being converted, at most; no callback gets past it after this.
+        std::lock_guard<std::mutex> lock(m_gate->mutex);
+        m_gate->open = false;
+    }
+    m_gate.reset();
+    if (closeAside) {
+        DeviceCloser::closeAside(std::move(m_device), m_deviceInfo.node);
+    } else {
+        if (m_device)
+            m_device->stop(); // joins the worker
+        m_device.reset();
+    }
     running = false;
     m_width = 0;
     m_height = 0;

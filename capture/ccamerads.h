@@ -13,6 +13,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+
+struct CaptureGate;
 
 namespace video {
 class VideoDevice;
@@ -21,9 +24,10 @@ class VideoDevice;
 // One camera: the device list, the capture of one device into the frame session, its
 // resolutions and image properties, and the binding of the optional vendor library.
 //
-// Threads: every operation runs on the GUI thread. Only the frames into the session (decoded
-// in place, or through the callback object's processFrame) and the lost notification run on
-// the capture worker.
+// Threads: every operation runs on the GUI thread, or on another thread while nothing else
+// touches the camera (the viewer opens its secondary camera so). Only the frames into the
+// session (decoded in place, or through the callback object's processFrame) and the lost
+// notification run on the capture worker, and never once closeCamera() has returned.
 class CCameraDS : public QObject
 {
     Q_OBJECT
@@ -105,8 +109,14 @@ public:
     // On too little USB bandwidth, open at a lower frame rate, then at smaller sizes,
     // before failing: for a second camera beside the main one.
     bool bandwidthFallback = false;
-    // Stops the capture and releases the device; currentIndex stays.
+    // Stops the capture and releases the device; currentIndex stays. Once it returns, no
+    // frame reaches the session and no loss is reported.
     void closeCamera();
+    // Viewer: the device's own close (the worker's join, stream off, unmap, close) runs
+    // on a thread of its own (DeviceCloser), so closeCamera() returns at once; opening
+    // that device again waits for it. Whoever sets it calls DeviceCloser::waitForAll()
+    // before the program ends.
+    bool closeAside = false;
     // False when no device was ever opened; otherwise closes and reopens the last device.
     bool setResolution(int width, int height);
 
@@ -185,6 +195,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::atomic<bool> m_lost{false};
+    // Shut by closeCamera(): the worker's callbacks and frame sink pass it before
+    // touching this camera.
+    std::shared_ptr<CaptureGate> m_gate;
     CSampleGrabberCB m_callback;
     SPHCamBinding m_sphcam;
     SPHCamDeviceRecord m_currentVendorDevice;

@@ -47,13 +47,18 @@ bool OpenCVVideoItem::startCamera(int index, int width, int height)
         camera.closeCamera();
         return false;
     }
+    cameraStarted();
+    return true;
+}
+
+void OpenCVVideoItem::cameraStarted()
+{
     prepareGeometryChange(); // the bounding rectangle follows the capture size
     if (!m_connected) {
         // Emitted on the capture worker: delivered queued to this GUI-thread object.
         connect(&camera.session(), &DSCameraSession::frame_in, this, &OpenCVVideoItem::getImage);
         m_connected = true;
     }
-    return true;
 }
 
 void OpenCVVideoItem::setDoubleSize(bool doubled)
@@ -110,12 +115,44 @@ void OpenCVVideoItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
     // One pixel up and to the left of the item origin. A doubled frame is stretched
     // here, nearest pixel, rather than built at four times the pixels every frame.
     const QSize shown = m_frame.displaySize();
+    const QRectF target(QPointF(-1, -1), QSizeF(shown));
+    if (m_blanked) {
+        painter->fillRect(target, Qt::black);
+        return;
+    }
+    const bool turned = m_mirrored || m_flipped;
+    if (turned) {
+        painter->save();
+        painter->translate(target.center());
+        painter->scale(m_mirrored ? -1 : 1, m_flipped ? -1 : 1);
+        painter->translate(-target.center());
+    }
     if (shown == m_frame.image.size()) {
-        painter->drawImage(QPointF(-1, -1), m_frame.image);
+        painter->drawImage(target.topLeft(), m_frame.image);
     } else {
         const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter->drawImage(QRectF(QPointF(-1, -1), QSizeF(shown)), m_frame.image);
+        painter->drawImage(target, m_frame.image);
         painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     }
+    if (turned)
+        painter->restore();
+}
+
+void OpenCVVideoItem::setMirrored(bool mirrored)
+{
+    m_mirrored = mirrored;
+    update();
+}
+
+void OpenCVVideoItem::setBlanked(bool blanked)
+{
+    m_blanked = blanked;
+    update();
+}
+
+void OpenCVVideoItem::setFlipped(bool flipped)
+{
+    m_flipped = flipped;
+    update();
 }

@@ -33,11 +33,25 @@ public:
 
     // Opens the device and connects the session's frames to getImage().
     bool startCamera(int index, int width, int height);
+    // The camera was opened apart (on another thread, while nothing here touched it):
+    // follows its size and connects the session's frames to getImage().
+    void cameraStarted();
 
     // Viewer: shows frames at twice their size from the next one on. The bounding
     // rectangle changes at once, so the scene learns of it even while the picture is
     // frozen and no frame comes.
     void setDoubleSize(bool doubled);
+
+    // Paints the picture mirrored left to right and/or upside down (a camera facing the
+    // teacher, a page the wrong way up): a transform of the paint, no pass over the
+    // pixels. Snapshots render the item, so they keep what is shown.
+    void setMirrored(bool mirrored);
+    void setFlipped(bool flipped);
+    bool mirrored() const { return m_mirrored; }
+    bool flipped() const { return m_flipped; }
+    // A black picture in place of the frame, until switched off; frames still arrive.
+    void setBlanked(bool blanked);
+    bool blanked() const { return m_blanked; }
 
     CCameraDS camera;
     // The annotation scene; not owned; set by the owner before the camera starts.
@@ -58,4 +72,7 @@ private:
     QVideoFrame m_currentFrame;
     bool m_connected = false;
     bool m_sceneRectSet = false; // the scene's rectangle is explicit
+    bool m_mirrored = false;
+    bool m_flipped = false;
+    bool m_blanked = false;
 };

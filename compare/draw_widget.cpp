@@ -1,6 +1,7 @@
 #include "draw_widget.h"
 
 #include "annotation/annotationtools.h"
+#include "annotation/historykeys.h"
 #include "annotation/paintwidget.h"
 #include "annotation/toolicons.h"
 
@@ -70,6 +71,7 @@ draw_widget::draw_widget(QWidget *parent)
     createButtons();
     connectTools();
     m_tools->loadPresets();
+    new HistoryKeys(m_scene.get(), this);
     for (int b = 0; b < ButtonCount; ++b)
         m_buttons[b]->setVisible(!isToolButton(b)); // the canvas starts closed
 }

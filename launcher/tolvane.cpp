@@ -3,7 +3,7 @@
 #include "platform/automation/automationobject.h"
 #include "shared/messages.h"
 #include "qbutton.h"
-#include "toolprocesses.h"
+#include "toolprocesses/toolprocesses.h"
 #include "userwarning.h"
 
 #include <QBitmap>
@@ -18,27 +18,16 @@
 
 namespace {
 
-#ifdef Q_OS_WIN
-const char ExeSuffix[] = ".exe";
-#else
-const char ExeSuffix[] = "";
-#endif
-
-QString toolPath(const char *name)
-{
-    return QStringLiteral("./") + QLatin1String(name) + QLatin1String(ExeSuffix);
-}
-
 // Programs by path relative to the working folder. The viewer, the fast-capture window
 // and the file manager exclude each other.
 QVector<ToolProcesses::ToolEntry> toolTable()
 {
     QVector<ToolProcesses::ToolEntry> t(Tolvane::ToolCount);
-    t[Tolvane::Viewer] = {toolPath("WTolvane"), {Tolvane::Capture, Tolvane::File}};
-    t[Tolvane::Record] = {toolPath("Recwell"), {}};
-    t[Tolvane::Compare] = {toolPath("twinora"), {}};
-    t[Tolvane::Capture] = {toolPath("tessle"), {Tolvane::Viewer, Tolvane::File}};
-    t[Tolvane::File] = {toolPath("pagelens"), {Tolvane::Viewer, Tolvane::Capture}};
+    t[Tolvane::Viewer] = {ToolProcesses::programPath("WTolvane"), {Tolvane::Capture, Tolvane::File}};
+    t[Tolvane::Record] = {ToolProcesses::programPath("Recwell"), {}};
+    t[Tolvane::Compare] = {ToolProcesses::programPath("twinora"), {}};
+    t[Tolvane::Capture] = {ToolProcesses::programPath("tessle"), {Tolvane::Viewer, Tolvane::File}};
+    t[Tolvane::File] = {ToolProcesses::programPath("pagelens"), {Tolvane::Viewer, Tolvane::Capture}};
     return t;
 }
 
@@ -187,7 +176,7 @@ void Tolvane::toolFailedToStart(int, const QString &program, const QString &reas
     // No parent: centred on the screen rather than on the small navigator, which stays
     // on top and would cover the box's button.
     UserWarning::show(nullptr, QStringLiteral("Tolvane"),
-                      QStringLiteral("Could not start %1: %2").arg(program, reason));
+                      ToolProcesses::failureText(program, reason));
 }
 
 void Tolvane::readPendingDatagrams()

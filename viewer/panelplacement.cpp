@@ -6,6 +6,10 @@ namespace {
 const int LeftMargin = 8;
 const int MinimumBottomX = 228;
 const int OpticalLift = 12;
+const int AidCamWidth = 320;
+const int AidCamRightGap = 328;
+const int AidCamLift = 168;
+const int AidCamButtonRow = 32;
 } // namespace
 
 QPoint leftPanel(const QRect &available, const QSize &panel)
@@ -27,6 +31,13 @@ QPoint topRightGroup(const QRect &available, const QSize &group)
 QPoint opticalPanel(const QRect &available, const QSize &panel)
 {
     return {0, available.bottom() - panel.height() - OpticalLift};
+}
+
+QRect aidCamWindow(const QRect &available, double pictureHeight)
+{
+    return QRect(int(available.width() - AidCamRightGap),
+                 int(available.height() - pictureHeight - AidCamLift), AidCamWidth,
+                 int(pictureHeight + AidCamButtonRow));
 }
 
 QPoint centred(const QRect &available, const QSize &widget)

@@ -13,6 +13,9 @@ QPoint leftPanel(const QRect &available, const QSize &panel);
 QPoint bottomBar(const QRect &available, const QSize &bar);
 QPoint topRightGroup(const QRect &available, const QSize &group);
 QPoint opticalPanel(const QRect &available, const QSize &panel);
+// The secondary camera's window near the lower right corner, for a picture of
+// `pictureHeight` at its width of 320.
+QRect aidCamWindow(const QRect &available, double pictureHeight);
 // The scale display, centred.
 QPoint centred(const QRect &available, const QSize &widget);
 

@@ -1,13 +1,16 @@
 #include "wtolvane.h"
 
+#include "aidcamwidget.h"
 #include "annotation/annotationtools.h"
 #include "fittedtext.h"
 #include "capture/cameraselection.h"
+#include "capture/devicecloser.h"
 #include "shared/messages.h"
 #include "capture/opencvvideoitem.h"
 #include "opticalpanel.h"
 #include "annotation/paintwidget.h"
 #include "panelplacement.h"
+#include "viewerkeys.h"
 #include "pgraphicsview.h"
 #include "qmtoolbutton.h"
 #include "qwinresolution.h"
@@ -17,7 +20,10 @@
 #include "snapshotdialogs.h"
 #include "viewersnapshots.h"
 #include "toolpanel.h"
+#include "toolprocesses/toolprocesses.h"
+#include "warningbox.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QDial>
 #include <QEvent>
@@ -121,13 +127,6 @@ const ToolIcons::Pair MoveIcons{QStringLiteral("images/Move_Normal.png"),
 const ToolIcons::Pair FluorescenceIcons{QStringLiteral("images/Flash_Normal.png"),
                                         QStringLiteral("images/Flash_Pressed.png")};
 
-void warningBox(QWidget *parent, const QString &title, const QString &text)
-{
-    // A box over a window not shown yet lands in the screen's corner: centre it instead.
-    QMessageBox::warning(parent && parent->isVisible() ? parent : nullptr, title, text,
-                         QMessageBox::Yes);
-}
-
 QRect availableArea()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
@@ -174,7 +173,17 @@ WTolvane::WTolvane(Warning warning)
     m_topRight->show();
     installEventFilter(this);
     sendSocket = new QUdpSocket(this);
+    m_recorder = new ToolProcesses({{ToolProcesses::programPath("Recwell"), {}}}, this);
+    connect(m_recorder, &ToolProcesses::finished, this,
+            [this](int, int exitCode, QProcess::ExitStatus status) {
+                recordpoc_finished_trigged(exitCode, status);
+            });
+    connect(m_recorder, &ToolProcesses::failedToStart, this,
+            [this](int, const QString &program, const QString &reason) {
+                recorderFailed(program, reason);
+            });
     m_tools->loadPresets();
+    m_keys = new ViewerKeys(this);
     FitBestView();
 }
 
@@ -183,15 +192,14 @@ WTolvane::~WTolvane()
     m_tools->savePresets();
     m_tools.reset(); // the pickers
     delete scaleOsd;
+    delete aidCamWidget; // and its camera
     delete resolutionWindow;
     delete settingWindow;
     delete videoItem; // releases the main camera and leaves the scene
     view->setScene(nullptr);
     delete scene;
-    if (recordProcess) {
-        recordProcess->close();
-        delete recordProcess;
-    }
+    delete m_recorder; // ends a recorder still running
+    DeviceCloser::waitForAll(); // the cameras' closes, before the program's statics go
 }
 
 void WTolvane::setUpForm()
@@ -290,6 +298,8 @@ void WTolvane::placePanels()
 void WTolvane::createScene()
 {
     videoItem = new OpenCVVideoItem(CaptureVariant::Viewer);
+    // A swap or a change of size closes it while the picture is to go on.
+    videoItem->camera.closeAside = true;
     scene = new PaintWidget(this, PaintWidget::Viewer);
     view = new PGraphicsView(scene, this);
     videoItem->scene = scene;
@@ -609,12 +619,75 @@ void WTolvane::showCompare()
                               Messages::LauncherPort);
 }
 
-// The slots below are wired to their buttons now; what they do comes with the camera
-// controls, the secondary camera and the recorder.
-void WTolvane::aidCamTrigged() {}
-void WTolvane::camExchange(int) {}
-void WTolvane::RecordTriggered() {}
-void WTolvane::recordpoc_finished_trigged(int, QProcess::ExitStatus) {}
+QProcess *WTolvane::recordProcess() const
+{
+    return m_recorder->process(0);
+}
+
+void WTolvane::RecordTriggered()
+{
+    m_recorder->toggle(0);
+}
+
+void WTolvane::recordpoc_finished_trigged(int, QProcess::ExitStatus)
+{
+    // The recorder ended by itself and is forgotten already: the next click starts one.
+    m_recorder->stop(0);
+}
+
+void WTolvane::recorderFailed(const QString &program, const QString &reason)
+{
+    // Forgotten already, so the next click tries again.
+    m_warning(this, QStringLiteral("Error!"), ToolProcesses::failureText(program, reason));
+}
+
+// ---- Secondary camera ----------------------------------------------------------------------
+
+void WTolvane::aidCamTrigged()
+{
+    if (!videoItem->camera.isRunning())
+        return;
+    // Each press makes the window anew, for the entry chosen now.
+    closeAidCam();
+    openAidCam(videoItem->camera.currentIndex);
+}
+
+void WTolvane::openAidCam(int mainIndex)
+{
+    aidCamWidget = new AidCamWidget(settingWindow->secondaryCameraList()->currentText(),
+                                    mainIndex, m_warning);
+    aidCamOpen = true;
+    connect(aidCamWidget, &AidCamWidget::tocamExchange, this, &WTolvane::camExchange);
+    aidCamWidget->show();
+}
+
+void WTolvane::closeAidCam()
+{
+    if (!aidCamWidget)
+        return;
+    disconnect(aidCamWidget, &AidCamWidget::tocamExchange, this, &WTolvane::camExchange);
+    aidCamWidget->closeCamera();
+    aidCamWidget->hide();
+    // The swap comes from the window's own button, whose click is still on the stack.
+    aidCamWidget->deleteLater();
+    aidCamWidget = nullptr;
+}
+
+void WTolvane::camExchange(int aidCamIndex)
+{
+    const int mainIndex = videoItem->camera.currentIndex;
+    videoItem->camera.closeCamera();
+    closeAidCam();
+    // The new window takes the former main camera from the list.
+    settingWindow->secondaryCameraList()->setCurrentIndex(mainIndex);
+    openAidCam(aidCamIndex);
+    setCamera(aidCamIndex);
+    noticeFailedReopen();
+    if (videoItem->camera.isRunning()) {
+        settingWindow->camera = &videoItem->camera;
+        settingWindow->refreshFromCamera();
+    }
+}
 
 
 // ---- Camera settings -------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "annotation/shape.h"
 #include "annotation/toolicons.h"
+#include "warningbox.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class AidCamWidget;
 class AnnotationTools;
 class OpenCVVideoItem;
 class OpticalPanel;
@@ -22,8 +24,10 @@ class QUdpSocket;
 class QWinResolution;
 class QWinScaleOsd;
 class QWinSetting;
+class ViewerKeys;
 class SnapshotDialogs;
 class ToolPanel;
+class ToolProcesses;
 
 // The camera viewer's main window: a frameless, maximised window whose only child is the
 // view of the annotation scene, with the live picture as the scene's background. Every
@@ -36,7 +40,7 @@ class WTolvane : public QWidget
 
 public:
     // How the window tells the user that no camera could be opened.
-    using Warning = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
+    using Warning = ViewerWarning;
 
     enum LeftButton {
         MoveButton, Pen1Button, Pen2Button, Pen3Button, Pen4Button, EraserButton, ClearButton,
@@ -75,8 +79,15 @@ public:
     QLabel *lostNotice() const { return m_lostNotice; }
     // The camera settings pop-up, made at start-up.
     QWinSetting *settingPanel() const { return settingWindow; }
+    // The keyboard, the clicker keys and the picture's right-click menu.
+    ViewerKeys *keys() const { return m_keys; }
     // The list of the last "Resolution"; null before the first.
     QWinResolution *resolutionPopup() const { return resolutionWindow; }
+    // The secondary camera's window; null before the first "Secondary Camera" and during
+    // a swap.
+    AidCamWidget *secondaryWindow() const { return aidCamWidget; }
+    // The screen recorder started by "Screen Record", or null.
+    QProcess *recordProcess() const;
     // Runs while an optical zoom button is held.
     const QTimer *opticalZoomTimer() const { return zoomTimer; }
     int deviceKind() const;
@@ -184,6 +195,10 @@ private:
     QLabel *opticalScaleLabel() const;
     void setUpOpticalZoomSlider();
     void createSettingPanel();
+    // The secondary window for the settings panel's chosen entry, never on `mainIndex`.
+    void openAidCam(int mainIndex);
+    void closeAidCam();
+    void recorderFailed(const QString &program, const QString &reason);
 
     // Selection marks on the pen and Move buttons.
     void markSelection(int mark);
@@ -216,10 +231,12 @@ private:
     bool fullScreen = false;
     bool m_cameraChosen = false;
     bool m_panelsRemapped = false;
-    QProcess *recordProcess = nullptr;
+    ToolProcesses *m_recorder = nullptr;
     QUdpSocket *sendSocket = nullptr;
+    AidCamWidget *aidCamWidget = nullptr;
     bool aidCamOpen = false;
     QTimer *zoomTimer = nullptr;
     QWinResolution *resolutionWindow = nullptr;
     QWinSetting *settingWindow = nullptr;
+    ViewerKeys *m_keys = nullptr;
 };

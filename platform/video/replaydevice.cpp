@@ -58,11 +58,11 @@ bool ReplayDevice::setFormat(int width, int height)
     return width > 0 && height > 0;
 }
 
-bool ReplayDevice::setFrameSink(FrameSink *sink)
+bool ReplayDevice::setFrameSink(std::shared_ptr<FrameSink> sink)
 {
     if (m_worker.running())
         return false;
-    m_sink = sink;
+    m_sink = std::move(sink);
     return true;
 }
 

@@ -30,7 +30,7 @@ public:
     bool setFormat(int width, int height) override;
     QSize connectedSize() const override { return m_clip->size(); }
     bool start(FrameCallback onFrame, LostCallback onLost) override;
-    bool setFrameSink(FrameSink *sink) override;
+    bool setFrameSink(std::shared_ptr<FrameSink> sink) override;
     void stop() override;
     bool lost() const override { return m_worker.lost(); }
 
@@ -42,7 +42,7 @@ private:
 
     std::shared_ptr<const ReplayClip> m_clip;
     int m_framesPerSecond;
-    FrameSink *m_sink = nullptr;
+    std::shared_ptr<FrameSink> m_sink;
 
     // Owned by the worker while it runs.
     FrameDecoder m_decoder;

@@ -281,11 +281,11 @@ bool V4l2Device::start(FrameCallback onFrame, LostCallback onLost)
     return true;
 }
 
-bool V4l2Device::setFrameSink(FrameSink *sink)
+bool V4l2Device::setFrameSink(std::shared_ptr<FrameSink> sink)
 {
     if (m_worker.joinable())
         return false;
-    m_sink = sink;
+    m_sink = std::move(sink);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <linux/videodev2.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,7 +36,7 @@ public:
     QSize connectedSize() const override { return m_size; }
     bool lowerRate() override;
     bool start(FrameCallback onFrame, LostCallback onLost) override;
-    bool setFrameSink(FrameSink *sink) override;
+    bool setFrameSink(std::shared_ptr<FrameSink> sink) override;
     int lastError() const override { return m_error; }
     void stop() override;
     bool lost() const override { return m_lost; }
@@ -102,7 +103,7 @@ private:
     std::vector<Mapped> m_buffers;
     FrameDecoder m_decoder;
     QByteArray m_out; // the bottom-up BGR24 frame handed on when there is no sink
-    FrameSink *m_sink = nullptr;
+    std::shared_ptr<FrameSink> m_sink;
     FrameCallback m_onFrame;
     LostCallback m_onLost;
     std::thread m_worker;

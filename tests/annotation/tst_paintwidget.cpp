@@ -66,7 +66,7 @@ private slots:
     void codesCreateTheirItems();
     void hoverAfterReleaseKeepsLastItem();
     void movesOutsideAreSkippedNotClipped();
-    void removeToolRemovesOneAndDestroysIt();
+    void removeToolRemovesOneAndHistoryKeepsIt();
     void removingTheLayerForgetsIt();
     void penCommands_data();
     void penCommands();
@@ -275,7 +275,7 @@ void TestPaintWidget::movesOutsideAreSkippedNotClipped()
     QCOMPARE(curve->path().length(), 200.0);
 }
 
-void TestPaintWidget::removeToolRemovesOneAndDestroysIt()
+void TestPaintWidget::removeToolRemovesOneAndHistoryKeepsIt()
 {
     Fixture f(PaintWidget::Viewer);
     QImage white(400, 300, QImage::Format_RGB32);
@@ -296,11 +296,16 @@ void TestPaintWidget::removeToolRemovesOneAndDestroysIt()
     move(&f.scene, QPointF(150, 100));
     release(&f.scene, QPointF(150, 100));
 
-    QVERIFY(!upper); // the topmost stroke was taken out and destroyed
+    // The topmost stroke was taken out; the history keeps it for an undo and destroys it
+    // when it forgets the step.
+    QVERIFY(upper);
+    QVERIFY(!upper->scene());
     QCOMPARE(f.shapes().size(), 1);
     QCOMPARE(f.scene.items().size(), 2);
     QVERIFY(!f.scene.currentItem);
     QVERIFY(!f.scene.deleteOnRelease);
+    f.scene.history.clear();
+    QVERIFY(!upper);
 
     // On the picture with no stroke near: nothing goes, the picture least of all.
     stroke(&f.scene, {{300, 250}, {300, 250}});

@@ -1,4 +1,5 @@
 #include "fakevideo.h"
+#include "testframes.h"
 #include "annotation/line.h"
 #include "capture/opencvvideoitem.h"
 #include "annotation/paintwidget.h"
@@ -84,6 +85,8 @@ private slots:
     void doubleSize();
     void doubleSizeWhileFrozen();
     void paintedOnePixelUpLeft();
+    void mirroredAndFlipped_data();
+    void mirroredAndFlipped();
     void paintSlotFollowsSession();
     void paintSlotNamesThePaintedFrameWhileFramesArrive();
     void fastCaptureVariant();
@@ -239,6 +242,40 @@ void TestOpenCVVideoItem::paintedOnePixelUpLeft()
     QCOMPARE(shot.pixelColor(2, 1), QColor(Qt::black));
     QCOMPARE(shot.pixelColor(3, 2), QColor(Qt::white));
     QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::white));
+}
+
+void TestOpenCVVideoItem::mirroredAndFlipped_data()
+{
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<bool>("flipped");
+    QTest::addColumn<bool>("doubled");
+    QTest::newRow("as it comes") << false << false << false;
+    QTest::newRow("mirrored") << true << false << false;
+    QTest::newRow("flipped") << false << true << false;
+    QTest::newRow("both") << true << true << false;
+    QTest::newRow("mirrored at double size") << true << false << true;
+}
+
+void TestOpenCVVideoItem::mirroredAndFlipped()
+{
+    QFETCH(bool, mirrored);
+    QFETCH(bool, flipped);
+    QFETCH(bool, doubled);
+    Fixture f;
+    f.item->setMirrored(mirrored);
+    f.item->setFlipped(flipped);
+    f.item->setDoubleSize(doubled);
+    const QImage page = TestFrames::markedPage(64, 48).convertToFormat(QImage::Format_RGB888);
+    f.device()->deliver(bgrFrame(page));
+    const int k = doubled ? 2 : 1;
+    const QImage shot = f.render(QSize(64 * k, 48 * k));
+    const QImage expected = page.mirrored(mirrored, flipped);
+    // Still one pixel up and to the left; the marks where the turned page has them.
+    for (int corner = 0; corner < 3; ++corner) {
+        const QPoint c = TestFrames::markCentre(64, 48, corner);
+        QCOMPARE(shot.pixelColor(c * k - QPoint(1, 1)), expected.pixelColor(c));
+    }
+    QCOMPARE(shot.pixelColor(k * 63 - 1, k * 47 - 1), expected.pixelColor(63, 47));
 }
 
 void TestOpenCVVideoItem::paintSlotFollowsSession()

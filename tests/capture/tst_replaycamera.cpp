@@ -218,15 +218,15 @@ void TestReplayCamera::damagedFramesAreDroppedAndTheStreamGoesOn()
     QVERIFY(clip->load(path));
     ReplayDevice device(clip, 200);
     QCOMPARE(device.connectedSize(), ClipSize);
-    RecordingSink sink;
-    QVERIFY(device.setFrameSink(&sink));
+    auto sink = std::make_shared<RecordingSink>();
+    QVERIFY(device.setFrameSink(sink));
     QVERIFY(device.start([](const uchar *, long) { QFAIL("a frame bypassed the sink"); }, nullptr));
-    QTRY_VERIFY_WITH_TIMEOUT(sink.results().size() >= 3 * loop.size(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(sink->results().size() >= 3 * loop.size(), 5000);
     device.stop();
-    const QVector<bool> got = sink.results();
+    const QVector<bool> got = sink->results();
     for (int i = 0; i < got.size(); ++i)
         QCOMPARE(got[i], loop[i % loop.size()]);
-    QVERIFY(marksUpright(sink.lastGood()));
+    QVERIFY(marksUpright(sink->lastGood()));
 }
 
 // Through the registry, as every program finds it: the document camera's ids, its

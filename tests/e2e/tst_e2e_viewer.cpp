@@ -4,7 +4,9 @@
 // appears over it; the Move tool pans the zoomed picture; Exit ends the program and the
 // pens are stored. Capture stores the page and the arrow at the capture size, and 1024 x 768
 // after Speed Priority; the optical zoom button held moves the camera's zoom and its
-// ratio shows; a snapshot into a folder that became read-only says so.
+// ratio shows; a snapshot into a folder that became read-only says so. From the keyboard:
+// Ctrl+Z and Ctrl+Shift+Z undo and redo an arrow, M mirrors the picture on screen and in a
+// capture, Space freezes the page.
 
 #include "xsession.h"
 
@@ -68,6 +70,7 @@ private slots:
     void showsTheLivePageUprightAndFitted();
     void drawsAnArrowWithPen2();
     void captureStoresThePageAndTheArrow();
+    void keysUndoMirrorAndFreeze();
     void moveToolPansThePicture();
     void heldZoomInMovesTheOpticalZoom();
     void speedPriorityCapturesTheSmallSize();
@@ -77,13 +80,7 @@ private slots:
 
 private:
     QImage screenshot() const { return x.screenshot().convertToFormat(QImage::Format_RGB32); }
-    void click(QPoint at)
-    {
-        x.run("xdotool", {"mousemove", arg(at.x()), arg(at.y())});
-        QThread::msleep(150);
-        x.run("xdotool", {"click", "1"});
-        QThread::msleep(150);
-    }
+    void click(QPoint at) { x.click(at); }
     void drag(QPoint from, QPoint to)
     {
         x.run("xdotool", {"mousemove", arg(from.x()), arg(from.y())});
@@ -112,6 +109,19 @@ private:
         for (const QString &old : before)
             added.removeAll(old);
         return added.size() == 1 ? QImage(pictures.filePath(added.first())) : QImage();
+    }
+    void key(const QString &keys)
+    {
+        x.run("xdotool", {"key", "--clearmodifiers", keys});
+        QThread::msleep(400);
+    }
+    bool blueNear(const QImage &shot, QPoint at) const
+    {
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (near(shot.pixelColor(at + QPoint(dx, dy)), QColor(0, 0, 255), 60))
+                    return true;
+        return false;
     }
     QStringList snapshots() const { return QDir(pictures.path()).entryList(QDir::Files); }
     int redPixels(const QImage &shot, const QRect &area) const
@@ -212,6 +222,45 @@ void tst_e2e_viewer::captureStoresThePageAndTheArrow()
     const QPoint onPage = ((arrowMiddle - picture.topLeft()) / scale);
     const QPoint found = centreOf(shot, QColor(0, 0, 255), QRect(onPage - QPoint(30, 30), QSize(60, 60)));
     QVERIFY2(found.x() >= 0, "no arrow in the capture");
+}
+
+void tst_e2e_viewer::keysUndoMirrorAndFreeze()
+{
+    // A second arrow, away from the first; Ctrl+Z takes it off the screen, Ctrl+Shift+Z
+    // brings it back.
+    const QPoint from = picture.center() + QPoint(260, -300), to = picture.center() + QPoint(460, -200);
+    const QPoint second = (from + to) / 2;
+    drag(from, to);
+    QVERIFY(blueNear(screenshot(), second));
+    key("ctrl+z");
+    QImage shot = screenshot();
+    QVERIFY2(!blueNear(shot, second), "the second arrow is still there");
+    QVERIFY2(blueNear(shot, arrowMiddle), "the first arrow went too");
+    key("ctrl+shift+z");
+    QVERIFY(blueNear(screenshot(), second));
+    key("ctrl+z"); // as it was: one arrow
+
+    // M mirrors the picture on screen and in a capture.
+    const double scale = picture.width() / double(Frame.width());
+    const int c = int(MarkCentre * scale);
+    key("m");
+    shot = screenshot();
+    QVERIFY(near(shot.pixelColor(picture.topRight() + QPoint(-c, c)), Qt::red));
+    QVERIFY(near(shot.pixelColor(picture.topLeft() + QPoint(c, c)), Qt::green));
+    const QImage mirrored = capture();
+    QCOMPARE(mirrored.size(), Frame);
+    QVERIFY(near(mirrored.pixelColor(Frame.width() - MarkCentre, MarkCentre), Qt::red));
+    key("m");
+    QTRY_VERIFY_WITH_TIMEOUT(near(screenshot().pixelColor(picture.topLeft() + QPoint(c, c)), Qt::red),
+                             3000);
+
+    // Space freezes the page's frame counter and lets it run again.
+    key("space");
+    const QImage frozen = screenshot().copy(picture);
+    QThread::msleep(1000);
+    QCOMPARE(screenshot().copy(picture), frozen);
+    key("space");
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot().copy(picture) != frozen, 5000);
 }
 
 void tst_e2e_viewer::moveToolPansThePicture()

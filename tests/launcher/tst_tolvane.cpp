@@ -7,7 +7,7 @@
 #include "launcher/qbutton.h"
 #include "standins.h"
 #include "launcher/tolvane.h"
-#include "launcher/toolprocesses.h"
+#include "toolprocesses/toolprocesses.h"
 #include "launcher/userwarning.h"
 
 #include <QBitmap>

@@ -2,7 +2,7 @@
 // folder, started by relative path as the launcher starts its tools.
 
 #include "standins.h"
-#include "launcher/toolprocesses.h"
+#include "toolprocesses/toolprocesses.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -85,6 +86,16 @@ public:
                 return QString::fromLatin1(ids.split('\n').first().trimmed());
         }
         return QString();
+    }
+
+    // A left click at `at` as a user makes it: the pointer there first, a pause either
+    // side so that the program sees a move and then the click.
+    void click(QPoint at) const
+    {
+        run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(150);
+        run(QStringLiteral("xdotool"), {"click", "1"});
+        QThread::msleep(150);
     }
 
     // The whole screen as it is now.

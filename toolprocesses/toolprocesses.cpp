@@ -2,6 +2,24 @@
 
 #include <QDeadlineTimer>
 
+namespace {
+#ifdef Q_OS_WIN
+const char ExeSuffix[] = ".exe";
+#else
+const char ExeSuffix[] = "";
+#endif
+} // namespace
+
+QString ToolProcesses::programPath(const char *name)
+{
+    return QStringLiteral("./") + QLatin1String(name) + QLatin1String(ExeSuffix);
+}
+
+QString ToolProcesses::failureText(const QString &program, const QString &reason)
+{
+    return QStringLiteral("Could not start %1: %2").arg(program, reason);
+}
+
 ToolProcesses::ToolProcesses(QVector<ToolEntry> tools, QObject *parent)
     : QObject(parent), table(std::move(tools)), children(table.size(), nullptr)
 {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVector>
 
-// The tools a launcher runs as child processes: at most one child per tool, started and
+// The tools a program runs as child processes: at most one child per tool, started and
 // stopped by one toggle, some tools excluding others. Programs are started by path,
 // relative to the working folder, without arguments.
 class ToolProcesses : public QObject
@@ -17,6 +17,11 @@ public:
         QString program;
         QVector<int> stopsFirst; // tools stopped, in this order, before this one starts
     };
+
+    // "./name", with the platform's program suffix: relative to the working folder.
+    static QString programPath(const char *name);
+    // What the user is told when a tool's program could not be run.
+    static QString failureText(const QString &program, const QString &reason);
 
     explicit ToolProcesses(QVector<ToolEntry> tools, QObject *parent = nullptr);
     // Ends every child still running (see quit()).
