@@ -42,6 +42,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -373,6 +374,43 @@ void BM_Worker_DirectIntoSlot(benchmark::State &state)
     });
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The two figures above, paired: each iteration decodes the frame alone and then runs the
+// worker's frame, each timed by this thread's CPU clock, so both see the same load of a
+// shared machine; the ratio of the sums is this goal's figure.
+void BM_Worker_PairedWithDecodeAlone(benchmark::State &state)
+{
+    WorkerBench w(state);
+    tjhandle tj = tjInitDecompress();
+    std::vector<uchar> alone(size_t(w.size.width()) * w.size.height() * 4);
+    auto decodeAlone = [&] {
+        tjDecompress2(tj, w.jpeg(), static_cast<unsigned long>(w.jpegLength()), alone.data(), w.size.width(),
+                      w.size.width() * 4, w.size.height(), TJPF_BGRA, TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
+    };
+    auto inPlace = [&w] {
+        const video::FrameTarget t = w.session.beginFrame(w.size.width(), w.size.height());
+        w.session.endFrame(w.decoder.decodeBgra(w.jpeg(), w.jpegLength(), t.bits, t.bytesPerLine));
+    };
+    double decodeMs = 0, workerMs = 0;
+    w.run(state, [&] {
+        const double t0 = threadCpuMs();
+        decodeAlone();
+        const double t1 = threadCpuMs();
+        inPlace();
+        decodeMs += t1 - t0;
+        workerMs += threadCpuMs() - t1;
+    });
+    state.counters["decode ms"] = benchmark::Counter(decodeMs, benchmark::Counter::kAvgIterations);
+    state.counters["worker ms"] = benchmark::Counter(workerMs, benchmark::Counter::kAvgIterations);
+    tjDestroy(tj);
+}
+
 // The same frame the way every frame went before: bottom-up BGR24, then the session's
 // conversion pass into the slot.
 void BM_Worker_Bgr24ThenSession(benchmark::State &state)
@@ -520,6 +558,7 @@ void BM_Replay_30fps(benchmark::State &state)
 BENCHMARK(BM_Decode_Mjpeg_32BitAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Worker_DirectIntoSlot)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Worker_Bgr24ThenSession)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Worker_PairedWithDecodeAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gui_HandOverAndPaint)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Replay_30fps)->DenseRange(0, 1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_Mjpeg_TurboJpeg)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
@@ -541,10 +580,15 @@ public:
         // some, else the one run.
         for (const Run &r : runs) {
             const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 m_medians[name] = r.GetAdjustedCPUTime();
-            else if (r.run_type == Run::RT_Iteration)
+                m_counters[name] = r.counters;
+            }
+            else if (r.run_type == Run::RT_Iteration) {
                 m_times[name] = r.GetAdjustedCPUTime();
+                if (!m_counters.count(name))
+                    m_counters[name] = r.counters;
+            }
         }
     }
     void Finalize() override
@@ -574,6 +618,16 @@ public:
                     std::printf("%-40s %-10s %8.2fms %8.2fms %7.2f %5s%.2f %s\n", p.what, sizes[i], m, b, m / b,
                                 "<=", p.goal, m / b <= p.goal ? "ok" : "MISSED");
             }
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = "BM_Worker_PairedWithDecodeAlone/" + std::to_string(i);
+            if (!m_counters.count(name))
+                continue;
+            benchmark::UserCounters &c = m_counters[name];
+            const double m = c["worker ms"], b = c["decode ms"];
+            if (m > 0 && b > 0)
+                std::printf("%-40s %-10s %8.2fms %8.2fms %7.2f %5s%.2f %s\n", "  the same, paired in one loop", sizes[i],
+                            m, b, m / b, "<=", 1.05, m / b <= 1.05 ? "ok" : "MISSED");
+        }
         // The replay's figures are the whole process's CPU time per frame, against the
         // decode alone of the same frame.
         const double decode = time("BM_Decode_Mjpeg_32BitAlone/1");
@@ -596,6 +650,7 @@ private:
     }
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_medians;
+    std::map<std::string, benchmark::UserCounters> m_counters;
 };
 } // namespace
 
