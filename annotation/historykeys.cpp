@@ -11,7 +11,7 @@ HistoryKeys::HistoryKeys(PaintWidget *scene, QWidget *host, Qt::ShortcutContext 
     const auto bind = [&](const char *keys, void (PaintWidget::*action)()) {
         auto *shortcut = new QShortcut(QKeySequence(QLatin1String(keys)), host);
         shortcut->setContext(context);
-        connect(shortcut, &QShortcut::activated, scene, action);
+        connect(shortcut, &QShortcut::activated, scene, [scene, action] { (scene->*action)(); });
     };
     bind("Ctrl+Z", &PaintWidget::undo);
     bind("Ctrl+Shift+Z", &PaintWidget::redo);

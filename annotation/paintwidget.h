@@ -57,6 +57,9 @@ public:
     // Takes an annotation out of the scene without destroying it.
     void takeAnnotation(QGraphicsItem *item);
 
+    // Undo and redo of the last user action; nothing while a gesture is in progress.
+    void undo();
+    void redo();
     AnnotationHistory history;
 
     // Fields the tool bars read and write directly.
@@ -77,9 +80,6 @@ public:
     bool deleteOnRelease = false;
 
 public slots:
-    // Undo and redo of the last user action; nothing while a gesture is in progress.
-    void undo();
-    void redo();
     void setCurrentShape(Shape::Code s);
     void setpaintwidget_pen(int w);
     void setpaintwidget_opacity(int v);

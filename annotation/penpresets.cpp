@@ -1,9 +1,9 @@
 #include "penpresets.h"
 
 #include "paintwidget.h"
+#include "penchoices.h"
 
 #include <QSettings>
-
 
 namespace {
 QString key(int pen, const char *what)
@@ -11,9 +11,15 @@ QString key(int pen, const char *what)
     return QStringLiteral("pen%1_%2").arg(pen).arg(QLatin1String(what));
 }
 
-// Pens wider than this are taken for a corrupt store: they would leave no room to
-// press inside the drawing area.
-const int MaxWidth = 100;
+// Only the widths the width picker offers: a wider pen finds no room to start a stroke
+// inside the drawing area and would draw nothing, then be written back broken at exit.
+bool isPickerWidth(qlonglong width)
+{
+    for (int w : PenChoices::Widths)
+        if (w == width)
+            return true;
+    return false;
+}
 
 // The shapes a pen can get from the shape picker; anything else stored is corrupt.
 bool isPenShape(int code)
@@ -42,7 +48,7 @@ void loadPen(const QSettings &s, int n, PaintWidget *scene)
 {
     QPen &pen = scene->pens[n - 1];
     const qlonglong width = readNumber(s, key(n, "width"));
-    if (width > 0 && width <= MaxWidth)
+    if (isPickerWidth(width))
         pen.setWidth(int(width));
 
     const qlonglong style = readNumber(s, key(n, "style"));

@@ -8,7 +8,8 @@ class PaintWidget;
 // The user's four pens in the settings store: width, style, opacity and colour of each,
 // and the shape of pens 1 to 3 (pen 4 is always the fluorescent stroke). Keys
 // "pen1_width" … "pen4_Color", "pen1_Shape" … "pen3_Shape"; a value that is absent,
-// zero, of the wrong type or out of range keeps the scene's built-in default.
+// zero, of the wrong type or out of range (a width the width picker does not offer)
+// keeps the scene's built-in default.
 class PenPresets
 {
 public:

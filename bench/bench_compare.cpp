@@ -3,8 +3,11 @@
 //    window rendered to an offscreen image of its size, beside sixteen plain drawPixmap
 //    calls of the same pictures at the same scales into the same kind of image;
 //  - "Next" in a folder of 1,000 12-megapixel JPEG files, from the click to the picture
-//    rendered, beside decoding that file alone; and the first listing of that folder,
-//    which Next pays once and then keeps.
+//    shown and rendered (wall time: the decode runs off the GUI thread), beside decoding
+//    that file alone; and the first listing of that folder, which the panes share;
+//  - a picture set of sixteen such files, from the datagram to all sixteen panes shown,
+//    beside the sixteen full decodes on one thread, with the longest time the GUI thread
+//    was kept from its event loop meanwhile.
 
 #include "compare/comparedialogs.h"
 #include "compare/pgraphicsview.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QImage>
@@ -22,7 +26,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -89,6 +96,27 @@ std::unique_ptr<twinora> makeWindow(Answer *answer, int splitButton)
     return w;
 }
 
+// Until every picture asked for is shown; the longest stretch in ms for which the GUI
+// thread did not get back to its event loop meanwhile (a 1 ms timer's largest gap).
+double settle(const twinora &w)
+{
+    QElapsedTimer clock, tick;
+    double longest = 0;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest = std::max(longest, tick.nsecsElapsed() / 1e6);
+        tick.restart();
+    });
+    beat.start(1);
+    clock.start();
+    tick.start();
+    while (w.picturesPending() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    return std::max(longest, tick.nsecsElapsed() / 1e6);
+}
+
 // The same pictures at the same scales and places, painted straight into the target.
 void paintBaseline(QImage &target, const twinora &w)
 {
@@ -100,7 +128,8 @@ void paintBaseline(QImage &target, const twinora &w)
         p.setClipRect(pane);
         p.translate(pane.center() + QPointF(0.5, 0.5));
         p.scale(v->xscale(), v->yscale());
-        p.drawPixmap(w.paneItem(k)->pos(), w.pixmapOf(k));
+        p.drawPixmap(QRectF(w.paneItem(k)->pos(), w.paneItem(k)->boundingRect().size()),
+                     w.pixmapOf(k), QRectF(w.pixmapOf(k).rect()));
         p.restore();
     }
 }
@@ -113,6 +142,7 @@ std::unique_ptr<twinora> sixteenLinkedPanes(Answer &answer)
         answer.file = pictures().path(k);
         w->paneButton(k, 8)->click(); // Add
     }
+    settle(*w);
     w->topButton(4)->click(); // Link
     return w;
 }
@@ -170,10 +200,56 @@ void BM_NextInLargeFolder(benchmark::State &state)
     auto w = makeWindow(&answer, 0); // "1 Div"
     w->paneButton(0, 8)->click();    // Add: the pane moves to the folder and lists it
     QImage target(w->size(), QImage::Format_ARGB32_Premultiplied);
+    settle(*w);
     for (auto _ : state) {
         w->paneButton(0, 1)->click(); // Next
+        settle(*w);
         w->render(&target);
         benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+// A picture set of sixteen 12-megapixel JPEGs from the folder of 1,000, from the datagram
+// to all sixteen panes shown and rendered; the counter is the longest time the GUI
+// thread was kept from its event loop meanwhile.
+void BM_PictureSet16(benchmark::State &state)
+{
+    Answer answer;
+    auto w = makeWindow(&answer, 0);
+    QImage target(w->size(), QImage::Format_ARGB32_Premultiplied);
+    QUdpSocket sender;
+    const QUdpSocket *listener = w->findChild<QUdpSocket *>();
+    double blocked = 0;
+    int first = 0;
+    for (auto _ : state) {
+        QString text = QStringLiteral("pagelens:");
+        for (int i = 0; i < twinora::PaneCount; ++i)
+            text += QStringLiteral("pic%1:").arg(i + 1) + pictures().path(first + i) + QLatin1Char('|');
+        text += QStringLiteral("pic17:");
+        first = (first + twinora::PaneCount) % (FolderSize - twinora::PaneCount);
+        sender.writeDatagram(text.toUtf8(), QHostAddress(QHostAddress::LocalHost), w->boundPort());
+        // The datagram read, then every picture shown.
+        QElapsedTimer wait;
+        for (wait.start(); listener->hasPendingDatagrams() && wait.elapsed() < 5000;)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        blocked = std::max(blocked, settle(*w));
+        w->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["gui_blocked_ms"] = blocked;
+}
+
+// What the same sixteen pictures cost decoded whole, one after the other, on one thread.
+void BM_Baseline_Decode16(benchmark::State &state)
+{
+    int first = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < twinora::PaneCount; ++i) {
+            QImageReader reader(pictures().path(first + i));
+            QImage image = reader.read();
+            benchmark::DoNotOptimize(image.constBits());
+        }
+        first = (first + twinora::PaneCount) % (FolderSize - twinora::PaneCount);
     }
 }
 
@@ -202,9 +278,11 @@ void BM_ListFolderOnce(benchmark::State &state)
 BENCHMARK(BM_LinkedWheelStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LinkedWheelStep_ViewsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Baseline_DrawPixmap16)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_NextInLargeFolder)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_NextInLargeFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_Baseline_DecodeOne)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_ListFolderOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureSet16)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Baseline_Decode16)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

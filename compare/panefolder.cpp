@@ -1,7 +1,10 @@
 #include "panefolder.h"
 
+#include "folderlistings.h"
+#include "jpegreader.h"
 #include "picturesetmessage.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStringList>
@@ -28,24 +31,35 @@ QString PaneFolder::folderOfFile(const QString &file)
 
 int PaneFolder::positionOf(const QDir &folder, const QString &file)
 {
-    // By absolute path: QFileInfo's own comparison resolves symbolic links, which would
-    // place a link (never listed) at its target's position.
-    const QString wanted = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    const QFileInfoList listing = folder.entryInfoList();
-    for (int i = 0; i < listing.size(); ++i)
-        if (QDir::cleanPath(listing.at(i).absoluteFilePath()) == wanted)
-            return i;
-    return -1;
+    return FolderListings::positionIn(folder.entryInfoList(), file);
 }
 
-QPixmap PaneFolder::load(const QString &path)
+QImage PaneFolder::load(const QString &path, qreal scale, QSize *fullSize)
 {
+    return load(path, [scale](const QSize &) { return scale; }, fullSize);
+}
+
+QImage PaneFolder::load(const QString &path, const std::function<qreal(const QSize &)> &scaleFor,
+                        QSize *fullSize)
+{
+    if (fullSize)
+        *fullSize = QSize();
     if (!PictureSetMessage::namesRegularFile(path))
-        return QPixmap();
+        return QImage();
     QImageReader reader(path);
     // A small file may announce an enormous picture; refuse before allocating for it.
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels)
-        return QPixmap();
-    return QPixmap::fromImage(reader.read());
+        return QImage();
+    QImage image;
+    if (reader.format() == "jpeg") {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            image = JpegReader::read(file.readAll(), JpegReader::denominatorFor(scaleFor(size)));
+    }
+    if (image.isNull()) // not a JPEG, or one TurboJPEG does not take: Qt's own reader
+        image = reader.read();
+    if (fullSize && !image.isNull())
+        *fullSize = size.isValid() ? size : image.size();
+    return image;
 }

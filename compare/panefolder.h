@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDir>
-#include <QPixmap>
+#include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 // The rules of a pane's folder: how it starts, where a chosen file's folder is, where a
 // file stands in the listing the folder keeps, and which files may be opened at all.
@@ -24,8 +27,13 @@ public:
     // to a listed file: links are never listed).
     static int positionOf(const QDir &folder, const QString &file);
 
-    // The picture in a regular file; a null pixmap for anything else (folders, devices,
+    // The picture in a regular file; a null image for anything else (folders, devices,
     // FIFOs are never opened, so no read can block), for files that are no picture and
-    // for pictures larger than MaxPixels.
-    static QPixmap load(const QString &path);
+    // for pictures larger than MaxPixels. Safe on any thread. A JPEG wanted at a scale
+    // below 1/2 comes reduced (JpegReader::denominatorFor); *fullSize gets the picture's
+    // own size either way.
+    static QImage load(const QString &path, qreal scale = 1.0, QSize *fullSize = nullptr);
+    // The same, with the scale chosen from the picture's own size (read from its header).
+    static QImage load(const QString &path, const std::function<qreal(const QSize &)> &scaleFor,
+                       QSize *fullSize);
 };

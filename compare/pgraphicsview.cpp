@@ -70,6 +70,19 @@ QPointF PGraphicsView::screenMove(qreal angle, const QPointF &m)
     }
 }
 
+qreal PGraphicsView::fitScale(const QSizeF &b, const QSizeF &pane, qreal angle)
+{
+    qreal s = EmptyFitScale;
+    if (!b.isEmpty()) {
+        s = isSideways(angle) ? std::min(pane.width() / b.height(), pane.height() / b.width())
+                              : std::min(pane.width() / b.width(), pane.height() / b.height());
+    }
+    // A pane of no size (a screen smaller than the margins) gives 0 or less: keep it usable.
+    if (!(s > 0) || !std::isfinite(s))
+        s = EmptyFitScale;
+    return s;
+}
+
 QPointF PGraphicsView::limitPosition(const QPointF &wanted, const QSizeF &picture,
                                      const QSizeF &pane, qreal s, qreal angle)
 {
@@ -106,6 +119,7 @@ void PGraphicsView::applyTransform()
     t.scale(m_xscale, m_yscale);
     t.rotate(m_angle, Qt::ZAxis);
     setTransform(t, false);
+    emit scaleChanged(m_xscale);
 }
 
 void PGraphicsView::link_drag_mouse_exe(qreal dx, qreal dy)
@@ -154,17 +168,8 @@ void PGraphicsView::fitview()
     if (!pictureItem)
         return;
     const QSizeF b = pictureSize();
-    const QSizeF pane = paneSize();
     pictureItem->setPos(-b.width() / 2, -b.height() / 2);
-    qreal s = EmptyFitScale;
-    if (!b.isEmpty()) {
-        s = isSideways(m_angle) ? std::min(pane.width() / b.height(), pane.height() / b.width())
-                                : std::min(pane.width() / b.width(), pane.height() / b.height());
-    }
-    // A pane of no size (a screen smaller than the margins) gives 0 or less: keep it usable.
-    if (!(s > 0) || !std::isfinite(s))
-        s = EmptyFitScale;
-    m_xscale = m_yscale = s;
+    m_xscale = m_yscale = fitScale(b, paneSize(), m_angle);
     centerOn(0, 0);
     applyTransform();
 }

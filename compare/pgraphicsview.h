@@ -35,11 +35,16 @@ public:
     static QPointF screenMove(qreal angle, const QPointF &scene);
     // The wanted item position held within the limits for a picture of the given size
     // in a pane of the given size at scale s.
+    // The scale that fits a picture of the given size wholly into the pane at angle;
+    // usable (finite, positive) for an empty picture or pane too.
+    static qreal fitScale(const QSizeF &picture, const QSizeF &pane, qreal angle);
     static QPointF limitPosition(const QPointF &wanted, const QSizeF &picture,
                                  const QSizeF &pane, qreal s, qreal angle);
 
 signals:
     void mouse_drag_move(qreal dx, qreal dy);
+    // The view's scale after any change of its transform.
+    void scaleChanged(qreal scale);
     void wheel_scale(qreal step);
     void mouseDbClick();
 

@@ -31,10 +31,14 @@ QStringList PictureSetMessage::fields(const QString &text)
     return result;
 }
 
+bool PictureSetMessage::canBePath(const QString &field)
+{
+    return !field.contains(QChar(0));
+}
+
 bool PictureSetMessage::namesRegularFile(const QString &path)
 {
-    // A NUL would cut the path short in the C library below QFileInfo.
-    if (path.isEmpty() || path.contains(QChar(0)))
+    if (path.isEmpty() || !canBePath(path))
         return false;
     const QFileInfo info(path);
     return info.isFile() && info.exists();

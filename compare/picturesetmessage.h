@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/messages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@
 class PictureSetMessage
 {
 public:
-    static constexpr int FieldCount = 16;
+    static constexpr int FieldCount = Messages::PictureSetLimit; // one a pane
 
     static bool isActivate(const QString &text);
     static bool isPictureSet(const QString &text);
@@ -18,6 +20,10 @@ public:
     // The sixteen fields, each cut from the start of its marker to the start of the next
     // one, less the marker and the trailing separator. Always FieldCount entries.
     static QStringList fields(const QString &text);
+
+    // False for a text with a NUL, which no path can hold (the C library below QFileInfo
+    // would cut it short): such a field is never handed to the file system.
+    static bool canBePath(const QString &field);
 
     // Only a regular file (after following links) is ever opened: no folders, devices
     // or FIFOs, whose reading could block or never end.

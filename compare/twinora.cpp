@@ -7,13 +7,13 @@
 #include "shared/settingsstore.h"
 #include "panefolder.h"
 #include "pgraphicsview.h"
+#include "pictureloader.h"
 #include "picturesetmessage.h"
 #include "splitgeometry.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -22,6 +22,7 @@
 #include <QUdpSocket>
 
 #include <cstdio>
+#include <limits>
 
 // The numbered families, generated: member k of a family belongs to pane k.
 #define TWINORA_SIXTEEN(prefix, suffix)                                                      \
@@ -124,6 +125,8 @@ const PaneButtonEntry PaneRowTable[twinora::PaneButtons] = {
 };
 
 const qreal ZoomStep = 0.05;
+// Datagrams read in one pass before the event loop runs again.
+const int MaxDatagramsPerPass = 4096;
 const int ToolTipMs = 3000;
 
 QSize areaOverride;
@@ -188,10 +191,15 @@ void twinora::createPanes()
     }
     setUpFolders();
     for (int k = 0; k < PaneCount; ++k) {
-        items[k] = new QGraphicsPixmapItem(panePixmap[k]);
+        items[k] = new PanePictureItem;
         scenes[k]->addItem(items[k]);
         views[k]->setPane(scenes[k], items[k]);
+        paneListing[k] = 0;
+        fitOnArrival[k] = false;
+        loadingScale[k] = 0;
     }
+    loader = new PictureLoader(PaneCount, this);
+    connect(loader, &PictureLoader::loaded, this, &twinora::pictureLoaded);
 }
 
 void twinora::setUpFolders()
@@ -255,6 +263,7 @@ void twinora::connectViews()
         connect(v, &PGraphicsView::wheel_scale, this, WheelSlots[k]);
         connect(v, &PGraphicsView::mouse_drag_move, this, DragSlots[k]);
         connect(v, &PGraphicsView::mouseDbClick, this, PaneSlots[k][Add - 1]);
+        connect(v, &PGraphicsView::scaleChanged, this, [this, k] { sharpen(k); });
     }
 }
 
@@ -412,26 +421,106 @@ void twinora::passDragOn(int pane, qreal dx, qreal dy)
 
 // ---- pictures ----
 
-void twinora::showPicture(int pane, const QString &path)
+bool twinora::picturesPending() const
 {
-    panePixmap[pane] = PaneFolder::load(path);
-    items[pane]->setPixmap(panePixmap[pane]);
+    return loader->pending() > 0;
 }
 
-// Preview and Next work on the listing the folder object keeps from its first reading,
-// until the folder is set again.
+// Decoded off the GUI thread at the size the pane needs; the pane shows its picture
+// until the new one arrives, and a later request for the pane supersedes this one.
+void twinora::showPicture(int pane, const QString &path, bool fit)
+{
+    PictureLoader::Want want;
+    want.scale = views[pane]->xscale();
+    want.fit = fit;
+    want.paneSize = scenes[pane]->sceneRect().size();
+    want.angle = views[pane]->angle();
+    want.pixelRatio = devicePixelRatioF();
+    panePath[pane] = path;
+    fitOnArrival[pane] = fit;
+    loadingScale[pane] = want.scale * want.pixelRatio;
+    loader->load(pane, path, want);
+}
+
+void twinora::pictureLoaded(int pane, const QString &path, const QImage &image,
+                            const QSize &fullSize)
+{
+    loadingScale[pane] = 0;
+    shownPath[pane] = path;
+    panePixmap[pane] = QPixmap::fromImage(image);
+    items[pane]->setPicture(panePixmap[pane], fullSize);
+    if (fitOnArrival[pane]) {
+        fitOnArrival[pane] = false;
+        request(FitFamily, pane);
+    }
+}
+
+// A reduced picture is decoded again, sharper, once the pane shows it larger than the
+// pixels it holds ("Zoom In", the wheel, "1:1").
+void twinora::sharpen(int pane)
+{
+    if (panePath[pane].isEmpty() || fitOnArrival[pane])
+        return; // the coming fit decides the size
+    const qreal needed = views[pane]->xscale() * devicePixelRatioF();
+    const PanePictureItem *item = items[pane];
+    const qreal held = item->isReduced() ? qreal(item->pixmap().width()) / item->fullSize().width()
+                                         : std::numeric_limits<qreal>::infinity();
+    // A request in flight brings what it was asked at; else the pane holds what it shows.
+    if ((loadingScale[pane] > 0 ? loadingScale[pane] : held) < needed)
+        showPicture(pane, panePath[pane], false);
+}
+
+// Every shown pane at full resolution, decoded here and now, in parallel.
+void twinora::sharpenShownPanes()
+{
+    QVector<int> panes;
+    QStringList paths;
+    for (int k = 0; k < PaneCount; ++k) {
+        if (views[k]->isVisibleTo(this) && items[k]->isReduced()) {
+            panes << k;
+            paths << shownPath[k];
+        }
+    }
+    const std::vector<QImage> images = PictureLoader::loadNow(paths);
+    for (int i = 0; i < panes.size(); ++i) {
+        const int k = panes[i];
+        const QImage &image = images[size_t(i)];
+        if (image.size() != items[k]->fullSize())
+            continue; // changed on disk meanwhile: keep what is shown
+        panePixmap[k] = QPixmap::fromImage(image);
+        items[k]->setPicture(panePixmap[k], image.size());
+    }
+}
+
+// Preview and Next work on the folder's shared listing. When the folder was read again
+// since the pane last stood in it (a picture was added or removed), the pane's picture
+// is looked up in the new listing, so paging goes on from where it is shown.
 void twinora::pagePane(int pane, int step)
 {
-    const QFileInfoList listing = paneFolder[pane].entryInfoList();
-    const int n = listing.size();
+    const FolderListings::Listing &listing = listings.listing(paneFolder[pane]);
+    const int n = listing.entries.size();
     if (n < 1)
         return;
     int &index = paneIndex[pane];
+    if (paneListing[pane] != listing.version && !panePath[pane].isEmpty()) {
+        const int found = FolderListings::positionIn(listing.entries, panePath[pane]);
+        if (found >= 0)
+            index = found;
+    }
+    paneListing[pane] = listing.version;
+    index = qMin(index, n - 1);
     if (step < 0)
         index = index <= 0 ? n - 1 : index - 1;
     else
         index = index >= n - 1 ? 0 : index + 1;
-    showPicture(pane, listing.at(index).absoluteFilePath());
+    showPicture(pane, listing.entries.at(index).absoluteFilePath(), false);
+}
+
+int twinora::placeInFolder(int pane, const QString &file)
+{
+    const FolderListings::Listing &listing = listings.listing(paneFolder[pane]);
+    paneListing[pane] = listing.version;
+    return FolderListings::positionIn(listing.entries, file);
 }
 
 void twinora::addPicture(int pane)
@@ -444,18 +533,23 @@ void twinora::addPicture(int pane)
     const QString folder = PaneFolder::folderOfFile(answer);
     if (folder != paneFolder[pane].path())
         paneFolder[pane].setPath(folder);
-    paneIndex[pane] = PaneFolder::positionOf(paneFolder[pane], answer);
-    showPicture(pane, answer);
-    request(FitFamily, pane);
+    paneIndex[pane] = placeInFolder(pane, answer);
+    showPicture(pane, answer, true);
 }
 
 // ---- messages ----
 
 void twinora::readPendingDatagrams()
 {
-    // Every datagram of a burst, in order: a picture set followed at once by an activate
-    // message must still load its pictures.
-    while (listenSocket->hasPendingDatagrams()) {
+    // Drain the queue, then act once. Each picture set would replace the panes the one
+    // before it filled, so only the last of the pass is loaded, and the window comes to
+    // the front once, after it: loading every set of a flood would keep the window from
+    // answering anyone. A pass ends after MaxDatagramsPerPass, so a sender faster than
+    // this loop cannot hold it for ever; the rest raise readyRead again.
+    QString pictureSet;
+    bool havePictureSet = false;
+    bool activate = false;
+    for (int read = 0; read < MaxDatagramsPerPass && listenSocket->hasPendingDatagrams(); ++read) {
         QByteArray datagram;
         datagram.resize(int(qMax<qint64>(0, listenSocket->pendingDatagramSize())));
         const qint64 got = listenSocket->readDatagram(datagram.data(), datagram.size());
@@ -463,40 +557,47 @@ void twinora::readPendingDatagrams()
             continue;
         datagram.truncate(int(got));
         // The whole payload, NULs included: a NUL must not hide the rest of the text.
-        handleMessage(QString::fromUtf8(datagram.constData(), datagram.size()));
+        const QString text = QString::fromUtf8(datagram.constData(), datagram.size());
+        activate |= PictureSetMessage::isActivate(text);
+        if (PictureSetMessage::isPictureSet(text)) {
+            pictureSet = text;
+            havePictureSet = true;
+        }
     }
-}
-
-void twinora::handleMessage(const QString &text)
-{
-    if (PictureSetMessage::isActivate(text))
+    if (havePictureSet)
+        loadPictureSet(pictureSet);
+    if (havePictureSet || activate)
         bringToFront();
-    if (PictureSetMessage::isPictureSet(text))
-        handlePictureSet(text);
 }
 
-void twinora::handlePictureSet(const QString &text)
+void twinora::loadPictureSet(const QString &text)
 {
     const QStringList fields = PictureSetMessage::fields(text);
     const int n = PictureSetMessage::countFiles(fields);
-    if (n > 0) {
-        (this->*SplitSlots[PictureSetMessage::splitModeFor(n) - 1])();
-        // The first n fields, good or not: only their count decides.
-        for (int k = 0; k < n; ++k) {
+    if (n == 0)
+        return;
+    (this->*SplitSlots[PictureSetMessage::splitModeFor(n) - 1])();
+    // The first n fields, good or not: only their count decides.
+    for (int k = 0; k < n; ++k) {
+        // A path with a NUL names nothing the file system could be asked about: its pane
+        // keeps its folder and shows no picture.
+        if (PictureSetMessage::canBePath(fields[k])) {
             paneFolder[k].setPath(QFileInfo(fields[k]).path());
-            paneIndex[k] = PaneFolder::positionOf(paneFolder[k], fields[k]);
-            showPicture(k, fields[k]);
-            request(FitFamily, k);
+            paneIndex[k] = placeInFolder(k, fields[k]);
+        } else {
+            paneIndex[k] = -1;
         }
+        showPicture(k, fields[k], true);
     }
-    bringToFront();
 }
 
+// Straight to the front. A minimise step first would send the window through its normal
+// geometry on the way back, where a window manager sometimes left it, or left only that
+// part painted. A minimised window comes back in the state it had, maximised.
 void twinora::bringToFront()
 {
-    const bool maximized = windowState() & Qt::WindowMaximized;
-    setWindowState(Qt::WindowMinimized);
-    setWindowState(maximized ? Qt::WindowActive | Qt::WindowMaximized : Qt::WindowActive);
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     activateWindow();
     raise();
 }
@@ -505,6 +606,8 @@ void twinora::bringToFront()
 
 void twinora::twinorasave()
 {
+    // The picture holds what the panes show at every pixel they have, not as reduced.
+    sharpenShownPanes();
     // The top bar and the first 32 columns (the tool bar's button strip) are cut away.
     QPixmap picture(width() - 32, height() - 48);
     render(&picture, QPoint(-32, -48), QRegion(),

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "folderlistings.h"
+#include "panepictureitem.h"
+
 #include <QDir>
 #include <QHostAddress>
 #include <QPixmap>
@@ -9,7 +12,7 @@
 class CompareDialogs;
 class draw_widget;
 class PGraphicsView;
-class QGraphicsPixmapItem;
+class PictureLoader;
 class QGraphicsScene;
 class QPushButton;
 class QUdpSocket;
@@ -51,7 +54,7 @@ public:
     // Read access, pane 0 … 15, button 0 … 8, top-bar button 0 … 9 (btn1 … btn10).
     PGraphicsView *paneView(int pane) const { return views[pane]; }
     QGraphicsScene *paneScene(int pane) const { return scenes[pane]; }
-    QGraphicsPixmapItem *paneItem(int pane) const { return items[pane]; }
+    PanePictureItem *paneItem(int pane) const { return items[pane]; }
     const QPixmap &pixmapOf(int pane) const { return panePixmap[pane]; }
     const QDir &folderOf(int pane) const { return paneFolder[pane]; }
     int indexOf(int pane) const { return paneIndex[pane]; }
@@ -59,6 +62,10 @@ public:
     QPushButton *topButton(int index) const { return topBar[index]; }
     draw_widget *toolBar() const { return m_toolBar; }
     bool isLinked() const { return link; }
+    // Pictures asked for and not yet shown (they are decoded off the GUI thread).
+    bool picturesPending() const;
+    // How often a pane folder was read from disk.
+    int folderReads() const { return listings.reads(); }
 
 signals:
     void left_rotate1();
@@ -249,15 +256,25 @@ private:
 
     void pagePane(int pane, int step);
     void addPicture(int pane);
-    void showPicture(int pane, const QString &path);
+    int placeInFolder(int pane, const QString &file);
+    void showPicture(int pane, const QString &path, bool fit);
+    void pictureLoaded(int pane, const QString &path, const QImage &image, const QSize &fullSize);
+    void sharpen(int pane);
+    void sharpenShownPanes();
 
-    void handleMessage(const QString &text);
-    void handlePictureSet(const QString &text);
+    void loadPictureSet(const QString &text);
 
     PGraphicsView *views[PaneCount];
     QGraphicsScene *scenes[PaneCount];
-    QGraphicsPixmapItem *items[PaneCount];
+    PanePictureItem *items[PaneCount];
     QPixmap panePixmap[PaneCount];
+    QString panePath[PaneCount];      // the picture last asked for
+    QString shownPath[PaneCount];     // the picture shown
+    quint64 paneListing[PaneCount];   // version of the listing paneIndex refers to
+    bool fitOnArrival[PaneCount];     // the asked-for picture is fitted when it comes
+    qreal loadingScale[PaneCount];    // scale of a request in flight, 0 when none is
+    FolderListings listings;
+    PictureLoader *loader = nullptr;
     QPushButton *topBar[TopButtons];
     QPixmap topIcons[TopButtons];
     QPushButton *paneButtons[PaneCount][PaneButtons];

@@ -1,4 +1,4 @@
-#include "signalquit.h"
+#include "platform/signals/signalquit.h"
 #include "tolvane.h"
 
 #include <QApplication>

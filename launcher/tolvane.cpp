@@ -128,6 +128,16 @@ void Tolvane::bindSockets()
     }
     connect(listenSocket, &QUdpSocket::readyRead, this, &Tolvane::readPendingDatagrams);
     sendSocket = new QUdpSocket(this);
+    bindSendSocket();
+}
+
+// The relay socket is bound to the loopback address (any port) before it sends: left
+// unbound, its first send would give it a port on every interface, and the datagrams
+// the network sends there, never read, would pile up in its queue.
+bool Tolvane::bindSendSocket()
+{
+    return sendSocket->state() == QAbstractSocket::BoundState
+           || sendSocket->bind(Messages::localHost(), 0);
 }
 
 void Tolvane::openPPT()
@@ -201,7 +211,7 @@ void Tolvane::handleMessage(const QString &text)
         return;
     if (!tools->process(Compare))
         tools->toggle(Compare);
-    else
+    else if (bindSendSocket()) // unbound, a send would bind it to every interface
         sendSocket->writeDatagram(QByteArray(Messages::activate()), Messages::localHost(),
                                   Messages::ComparePort);
 }

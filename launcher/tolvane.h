@@ -54,6 +54,7 @@ private:
     void createButtons();
     void placeInCorner();
     void bindSockets();
+    bool bindSendSocket();
     void forgetFinished(Tool tool);
     void toolFailedToStart(int tool, const QString &program, const QString &reason);
     void handleMessage(const QString &text);

@@ -17,13 +17,14 @@ SnapshotFile::Result failure(const QString &path, const QString &error)
 }
 } // namespace
 
-QString SnapshotFile::freePath(const QString &folder, const QString &prefix, const QDateTime &when)
+QString SnapshotFile::freePath(const QString &folder, const QString &prefix, const QDateTime &when,
+                               const QString &suffix)
 {
     const QString stem = folder + QLatin1Char('/') + prefix +
                          when.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-    QString path = stem + QStringLiteral(".png");
+    QString path = stem + suffix;
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = stem + QStringLiteral("-%1.png").arg(n);
+        path = stem + QStringLiteral("-%1").arg(n) + suffix;
     return path;
 }
 

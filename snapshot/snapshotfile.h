@@ -21,7 +21,8 @@ public:
     static Result save(const QPixmap &picture, const QString &folder, const QString &prefix,
                        const QDateTime &when);
 
-    // "<folder>/<prefix><yyyy-MM-dd-hh-mm-ss>.png", or with "-2", "-3" … before ".png"
-    // when that name is taken.
-    static QString freePath(const QString &folder, const QString &prefix, const QDateTime &when);
+    // "<folder>/<prefix><yyyy-MM-dd-hh-mm-ss><suffix>", or with "-2", "-3" … before the
+    // suffix when that name is taken.
+    static QString freePath(const QString &folder, const QString &prefix, const QDateTime &when,
+                            const QString &suffix = QStringLiteral(".png"));
 };

@@ -58,7 +58,7 @@ ViewerKeys::ViewerKeys(WTolvane *viewer)
     m_help->setText(keyTable());
     m_help->setTextFormat(Qt::RichText);
     m_help->setStyleSheet(QStringLiteral(
-        "background: rgba(0, 0, 0, 200); color: white; padding: 16px; font-size: 14pt;"));
+        "background: rgba(0, 0, 0, 230); color: white; padding: 16px; font-size: 14pt;"));
     m_help->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_help->hide();
 

@@ -1,13 +1,10 @@
 #include "viewersnapshots.h"
 
-#include "shared/settingsstore.h"
+#include "snapshot/picturefolder.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPainter>
-#include <QSettings>
 
 QPixmap ViewerSnapshots::ofView(QGraphicsView *view)
 {
@@ -31,10 +28,5 @@ QPixmap ViewerSnapshots::ofScene(QGraphicsScene *scene, const QRectF &pictureBou
 
 QString ViewerSnapshots::folder()
 {
-    const QSettings settings(QString::fromLatin1(SettingsStore::Organisation),
-                             QString::fromLatin1(SettingsStore::ViewerApplication));
-    const QString chosen = settings.value(QString::fromLatin1(SettingsStore::ImageDirKey)).toString();
-    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
-        return chosen;
-    return QDir::currentPath() + QStringLiteral("/picture");
+    return PictureFolder::path();
 }

@@ -1,5 +1,7 @@
 #include "automationobject.h"
 
+#include "officeapplication.h"
+
 #include <QDebug>
 
 namespace {
@@ -20,6 +22,8 @@ AutomationObject *AutomationObject::create(const QString &server)
 {
     if (creator())
         return creator()(server);
+    if (AutomationObject *office = OfficeApplication::create(server))
+        return office;
     qDebug() << "automation: no server" << server << "on this platform";
     return new AutomationObject;
 }

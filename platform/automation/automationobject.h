@@ -8,9 +8,10 @@
 
 // An object of a desktop automation server, called by name the way the launcher drives a
 // presentation program: created for a server name, then dynamic calls and sub-objects.
-// Linux has no such server: the object made here is always null, every call returns an
-// invalid value and no sub-object is ever yielded, so callers end without effect.
-// Tests replace the creator to watch the calls.
+// Linux has no such server. For the presentation program LibreOffice stands in when it
+// is installed (OfficeApplication); otherwise the object made here is null, every call
+// returns an invalid value and no sub-object is ever yielded, so callers end without
+// effect. Tests replace the creator to watch the calls.
 class AutomationObject : public QObject
 {
     Q_OBJECT

@@ -628,7 +628,12 @@ void TestAnnotationTools::storedPresets_data()
     QTest::newRow("style text") << "pen1_style" << QByteArray("dotted") << "1" << false;
 
     QTest::newRow("width 0 leaves 5") << "pen2_width" << QByteArray("0") << "5" << false;
-    QTest::newRow("width 7 is taken") << "pen2_width" << QByteArray("7") << "7" << false;
+    QTest::newRow("width 3 is taken") << "pen2_width" << QByteArray("3") << "3" << false;
+    QTest::newRow("width 30 is taken") << "pen2_width" << QByteArray("30") << "30" << false;
+    // Only the picker's widths: 60 or 100 would draw nothing, 7 was never offered.
+    QTest::newRow("width 7 leaves 5") << "pen2_width" << QByteArray("7") << "5" << false;
+    QTest::newRow("width 60 leaves 5") << "pen2_width" << QByteArray("60") << "5" << false;
+    QTest::newRow("width 100 leaves 5") << "pen2_width" << QByteArray("100") << "5" << false;
     QTest::newRow("negative width") << "pen2_width" << QByteArray("-3") << "5" << false;
     QTest::newRow("enormous width") << "pen2_width" << QByteArray("100000") << "5" << false;
     QTest::newRow("width text") << "pen2_width" << QByteArray("wide") << "5" << false;

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSettings>
 #include <QStringList>
+#include <QTest>
 
 struct FakeDialogs : CompareDialogs
 {
@@ -77,6 +78,8 @@ struct Window
     }
     ~Window() { delete w; }
     twinora *operator->() const { return w; }
+    // Returns once every picture asked for is shown (they are decoded off the GUI thread).
+    void settle() const { QTRY_VERIFY(!w->picturesPending()); }
 
     FakeDialogs dialogs;
     twinora *w;

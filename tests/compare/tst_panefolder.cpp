@@ -19,6 +19,8 @@ private slots:
     void listingKeptUntilSetAgain();
     void position();
     void load();
+    void loadReduced_data();
+    void loadReduced();
 };
 
 void tst_PaneFolder::folderOfFile_data()
@@ -127,6 +129,47 @@ void tst_PaneFolder::load()
     bomb.close();
     QCOMPARE(QImageReader(bomb.fileName()).size(), QSize(16000, 16000));
     QVERIFY(PaneFolder::load(bomb.fileName()).isNull());
+}
+
+void tst_PaneFolder::loadReduced_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QSize>("decoded");
+
+    QTest::newRow("full at scale 1") << QSize(400, 300) << "jpg" << 1.0 << QSize(400, 300);
+    QTest::newRow("full above 1/2") << QSize(400, 300) << "jpg" << 0.51 << QSize(400, 300);
+    QTest::newRow("half") << QSize(400, 300) << "jpg" << 0.5 << QSize(200, 150);
+    QTest::newRow("quarter") << QSize(400, 300) << "jpg" << 0.2 << QSize(100, 75);
+    QTest::newRow("an eighth at most") << QSize(400, 300) << "jpg" << 0.01 << QSize(50, 38);
+    QTest::newRow("odd sizes round up") << QSize(401, 299) << "jpg" << 0.3 << QSize(201, 150);
+    QTest::newRow("no scale") << QSize(400, 300) << "jpg" << 0.0 << QSize(50, 38);
+    QTest::newRow("other formats whole") << QSize(400, 300) << "png" << 0.1 << QSize(400, 300);
+}
+
+// A JPEG shown small is decoded reduced, its own size reported beside it; at full size
+// TurboJPEG gives the very pixels Qt's own reader gives.
+void tst_PaneFolder::loadReduced()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QString, format);
+    QFETCH(qreal, scale);
+    QFETCH(QSize, decoded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p." + format);
+    QImage image(picture, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    QVERIFY(image.save(path));
+    QSize full;
+    const QImage loaded = PaneFolder::load(path, scale, &full);
+    QCOMPARE(loaded.size(), decoded);
+    QCOMPARE(full, picture);
+    QCOMPARE(loaded.format(), QImage::Format_RGB32);
+    if (decoded == picture)
+        QCOMPARE(loaded, QImageReader(path).read().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(tst_PaneFolder)

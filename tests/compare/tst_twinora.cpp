@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QGraphicsPixmapItem>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,7 +20,13 @@ const int SplitButton[] = {0, 1, 2, 3, 7, 8, 9};
 enum { LinkButton = 4 };
 enum { Preview, Next, LeftRotate, RightRotate, ZoomIn, ZoomOut, Fit, OneToOne, Add };
 
-void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+// A click, and the pictures it asked for shown.
+void click(QPushButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+    if (const twinora *w = qobject_cast<const twinora *>(b->window()))
+        QTRY_VERIFY(!w->picturesPending());
+}
 
 void mouse(PGraphicsView *v, QEvent::Type type, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -47,13 +54,15 @@ private slots:
     void linkReachesHiddenPanes();
     void linkedDragFollowsInEachOrientation();
     void nextAndPreviewWrap();
-    void listingIsKept();
+    void listingFollowsTheFolder();
     void emptyFolderDoesNothing();
     void add_data();
     void add();
     void addCancelledChangesNothing();
     void doubleClickAsksForAFile();
     void addWithLinkFitsAllPanes();
+    void laterRequestWins();
+    void reducedUntilZoomedOrSaved();
 
 private:
     // Three pictures of different widths, newest first: 300, 200, 100 pixels wide.
@@ -317,24 +326,34 @@ void tst_twinora::nextAndPreviewWrap()
     QCOMPARE(w->paneView(1)->xscale(), 1.05);
 }
 
-// Files added or removed after the first listing are not seen until the folder is set
-// again; a removed file's turn gives an empty pane and paging goes on.
-void tst_twinora::listingIsKept()
+// A picture added to or removed from the folder is seen at the next Preview or Next, and
+// paging goes on from the picture shown; all panes share one listing of a folder.
+void tst_twinora::listingFollowsTheFolder()
 {
     QTemporaryDir dir;
     setImageDir(makeFolder(dir));
     Window w;
     click(w->paneButton(0, Next));
-    QVERIFY(writePicture(dir.filePath("late.png"), QSize(400, 50), Qt::red));
+    QCOMPARE(shownWidth(w, 0), 300);
+    QVERIFY(writePicture(dir.filePath("late.png"), QSize(400, 50), Qt::red)); // newest: first
     QVERIFY(QFile::remove(dir.filePath("p1.png"))); // the 200-wide one, next in turn
     click(w->paneButton(0, Next));
-    QCOMPARE(w->indexOf(0), 1);
-    QVERIFY(w->pixmapOf(0).isNull());
-    click(w->paneButton(0, Next));
+    QCOMPARE(w->indexOf(0), 2);
     QCOMPARE(shownWidth(w, 0), 100);
     click(w->paneButton(0, Next));
     QCOMPARE(w->indexOf(0), 0);
-    QCOMPARE(shownWidth(w, 0), 300);
+    QCOMPARE(shownWidth(w, 0), 400);
+
+    // Quiet now: the other panes page through the same listing without reading it again.
+    QTest::qWait(150);
+    click(w->paneButton(0, Next));
+    const int reads = w->folderReads();
+    click(w->paneButton(1, Next));
+    click(w->paneButton(1, Next));
+    click(w->paneButton(0, Preview));
+    QCOMPARE(w->folderReads(), reads);
+    QCOMPARE(shownWidth(w, 1), 300);
+    QCOMPARE(shownWidth(w, 0), 400);
 }
 
 void tst_twinora::emptyFolderDoesNothing()
@@ -360,8 +379,9 @@ void tst_twinora::add_data()
     QTest::newRow("other folder") << "other/q1.png" << "other" << 1 << 800;
     QTest::newRow("symbolic link, not listed") << "other/link.png" << "other" << -1 << 1600;
     QTest::newRow("not a picture") << "other/text.png" << "other" << 0 << 0;
-    QTest::newRow("same folder, appeared later") << "@/late.png" << "@" << -1 << 400;
-    QTest::newRow("same folder, listed") << "@/p0.png" << "@" << 2 << 100;
+    // The listing follows the folder: the picture added after Next is in it, first.
+    QTest::newRow("same folder, appeared later") << "@/late.png" << "@" << 0 << 400;
+    QTest::newRow("same folder, listed") << "@/p0.png" << "@" << 3 << 100;
 }
 
 void tst_twinora::add()
@@ -458,6 +478,73 @@ void tst_twinora::addWithLinkFitsAllPanes()
     click(w->paneButton(0, ZoomIn));
     click(w->paneButton(0, Next));
     QCOMPARE(w->paneView(0)->xscale(), 0.55);
+}
+
+// A picture asked for later is the one shown, however long the earlier one takes.
+void tst_twinora::laterRequestWins()
+{
+    QTemporaryDir dir;
+    QVERIFY(writePicture(dir.filePath("slow.png"), QSize(6000, 4000), Qt::blue));
+    QVERIFY(writePicture(dir.filePath("quick.png"), QSize(120, 90), Qt::red));
+    Window w;
+    for (int round = 0; round < 3; ++round) {
+        w.dialogs.fileAnswer = dir.filePath("slow.png");
+        QTest::mouseClick(w->paneButton(0, Add), Qt::LeftButton);
+        w.dialogs.fileAnswer = dir.filePath("quick.png");
+        QTest::mouseClick(w->paneButton(0, Add), Qt::LeftButton);
+        w.settle();
+        QCOMPARE(w->pixmapOf(0).size(), QSize(120, 90));
+        QCOMPARE(w->paneItem(0)->boundingRect().size(), QSizeF(120, 90));
+    }
+}
+
+namespace {
+// Fine detail that a reduced decode cannot hold: one-pixel black and white stripes.
+bool writeStripes(const QString &path, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, (x / 3 + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return image.save(path, "JPEG", 95);
+}
+} // namespace
+
+// A large JPEG in a fitted pane is held at the size the pane shows; "1:1" and Save get
+// every pixel of it.
+void tst_twinora::reducedUntilZoomedOrSaved()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeStripes(dir.filePath("big.jpg"), QSize(4000, 3000)));
+    const QString runDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    QVERIFY(QDir().mkdir("picture"));
+    Window w;
+    w->resize(1920, 1040);
+    w.dialogs.fileAnswer = dir.filePath("big.jpg");
+    click(w->paneButton(0, Add));
+    click(w->paneButton(1, Add));
+    // Fitted at 938 / 4000: a quarter of the pixels in each direction serves.
+    QCOMPARE(w->pixmapOf(0).size(), QSize(1000, 750));
+    QCOMPARE(w->paneItem(0)->boundingRect().size(), QSizeF(4000, 3000));
+    QCOMPARE(w->paneView(0)->xscale(), 938.0 / 4000);
+
+    click(w->paneButton(0, OneToOne));
+    QCOMPARE(w->pixmapOf(0).size(), QSize(4000, 3000));
+    QCOMPARE(w->paneView(0)->xscale(), 1.0);
+
+    // Saved as the full pictures paint: the same as the window drawn afterwards.
+    QCOMPARE(w->pixmapOf(1).size(), QSize(1000, 750));
+    w.dialogs.reply = QMessageBox::No;
+    w->twinorasave();
+    QCOMPARE(w->pixmapOf(1).size(), QSize(4000, 3000));
+    const QStringList saved = QDir("picture").entryList({"diff*.png"});
+    QCOMPARE(saved.size(), 1);
+    QPixmap again(w->width() - 32, w->height() - 48);
+    w->render(&again, QPoint(-32, -48), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    QCOMPARE(QImage("picture/" + saved[0]).convertToFormat(QImage::Format_RGB32),
+             again.toImage().convertToFormat(QImage::Format_RGB32));
+    QVERIFY(QDir::setCurrent(runDir));
 }
 
 QTEST_MAIN(tst_twinora)

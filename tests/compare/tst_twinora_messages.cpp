@@ -29,6 +29,38 @@ QByteArray pictureSetText(const QStringList &paths)
     text += QStringLiteral("pic%1:").arg(paths.size() + 1);
     return text.toUtf8();
 }
+// Every window state the widget enters, in order.
+struct StateRecorder : QObject
+{
+    explicit StateRecorder(QWidget *w) : w(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowStateChange)
+            states << int(w->windowState() & ~Qt::WindowActive);
+        return false;
+    }
+    QWidget *w;
+    QList<int> states;
+};
+
+// Qt's messages while it lives, as one text.
+struct MessageRecorder
+{
+    MessageRecorder() { previous = qInstallMessageHandler(&MessageRecorder::record); current = this; }
+    ~MessageRecorder()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        current->text += message + QLatin1Char('\n');
+    }
+    QString text;
+    QtMessageHandler previous;
+    static MessageRecorder *current;
+};
+MessageRecorder *MessageRecorder::current = nullptr;
 } // namespace
 
 class tst_twinora_messages : public QObject
@@ -40,7 +72,10 @@ private slots:
     void listensOnLoopbackOnly();
     void pictureSet_data();
     void pictureSet();
-    void burstKeepsEveryDatagram();
+    void burstLoadsItsLastPictureSet();
+    void bringToFront_data();
+    void bringToFront();
+    void nulInACountedField();
     void badInput_data();
     void badInput();
     void activateVariants();
@@ -55,6 +90,7 @@ private:
         for (const QByteArray &d : datagrams)
             QCOMPARE(sender.writeDatagram(d, QHostAddress::LocalHost, w->boundPort()), qint64(d.size()));
         QTRY_VERIFY(read.count() > 0 && !listener->hasPendingDatagrams());
+        w.settle();
     }
     QString pic(int i) const { return dir.filePath(QStringLiteral("pic%1.png").arg(i)); }
 
@@ -121,6 +157,7 @@ void tst_twinora_messages::pictureSet()
     // Pane 16 holds a picture from before.
     w.dialogs.fileAnswer = pic(16);
     emit w->paneView(15)->mouseDbClick();
+    w.settle();
     QCOMPARE(w->pixmapOf(15).width(), 260);
 
     deliver(w, {pictureSetText(fields)});
@@ -137,16 +174,74 @@ void tst_twinora_messages::pictureSet()
     }
 }
 
-// A picture set followed at once by an activate message: both are acted on, in order.
-void tst_twinora_messages::burstKeepsEveryDatagram()
+// A burst read in one pass loads only its last picture set; an activate message after a
+// picture set still brings the minimised window back.
+void tst_twinora_messages::burstLoadsItsLastPictureSet()
 {
     Window w;
+    w->showMinimized();
     deliver(w, {pictureSetText({pic(1), pic(2), pic(3)}), "activewindow",
+                pictureSetText({pic(5), pic(6)}), "activewindow", "xx",
                 pictureSetText({pic(4)}), "activewindow"});
     QCOMPARE(checkedSplit(w.w), 1);
     QCOMPARE(w->pixmapOf(0).width(), 140);
+    for (int k = 1; k < twinora::PaneCount; ++k)
+        QVERIFY(w->pixmapOf(k).isNull());
+    QVERIFY(!w->isMinimized());
+}
+
+void tst_twinora_messages::bringToFront_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QList<int>>("changes"); // the window states it passes through
+    QTest::addColumn<int>("after");
+
+    const int max = Qt::WindowMaximized;
+    const int min = Qt::WindowMinimized;
+    QTest::newRow("maximised: raised as it is") << max << QList<int>{} << max;
+    QTest::newRow("minimised: straight back to maximised") << (min | max) << QList<int>{max} << max;
+    QTest::newRow("minimised from normal: back to normal") << min << QList<int>{0} << 0;
+}
+
+// The window never passes through a state it should not end in: no minimise step, and a
+// maximised window never goes through its normal geometry.
+void tst_twinora_messages::bringToFront()
+{
+    QFETCH(int, before);
+    QFETCH(QList<int>, changes);
+    QFETCH(int, after);
+    Window w;
+    w->show();
+    w->setWindowState(Qt::WindowStates(before));
+    QCoreApplication::processEvents(); // the platform's own report of that state
+    StateRecorder recorder(w.w);
+    for (const QByteArray &message : {pictureSetText({pic(1)}), QByteArray("activewindow")}) {
+        deliver(w, {message});
+        QCOMPARE(recorder.states, changes);
+        QCOMPARE(int(w->windowState() & ~Qt::WindowActive), after);
+        w->setWindowState(Qt::WindowStates(before));
+        QCoreApplication::processEvents();
+        recorder.states.clear();
+    }
+}
+
+// A path with a NUL counts as naming no file and is never handed to the file system,
+// which would only print a warning about it.
+void tst_twinora_messages::nulInACountedField()
+{
+    Window w;
+    const QString before = w->folderOf(0).path();
+    QByteArray text = "pagelens:pic1:" + QFile::encodeName(dir.filePath("folder")) +
+                      QByteArray("\0/x.png|pic2:", 13) + QFile::encodeName(pic(2)) + "|pic3:" +
+                      QFile::encodeName(pic(3)) + "|pic4:";
+    MessageRecorder messages;
+    deliver(w, {text});
+    QCOMPARE(checkedSplit(w.w), 2);
+    QVERIFY(w->pixmapOf(0).isNull());
+    QCOMPARE(w->folderOf(0).path(), before);
+    QCOMPARE(w->indexOf(0), -1);
     QCOMPARE(w->pixmapOf(1).width(), 120);
-    QCOMPARE(w->pixmapOf(2).width(), 130);
+    QVERIFY2(!messages.text.contains("filename"), qPrintable(messages.text));
 }
 
 void tst_twinora_messages::badInput_data()

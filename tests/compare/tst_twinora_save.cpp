@@ -84,6 +84,7 @@ void tst_twinora_save::savesWhatTheUserSees()
     w->resize(1000, 700);
     w.dialogs.fileAnswer = work->filePath("red.png");
     QTest::mouseClick(w->paneButton(0, 8), Qt::LeftButton);
+    w.settle();
     w->twinorasave();
 
     QCOMPARE(saved(), QStringList{saved().value(0)});

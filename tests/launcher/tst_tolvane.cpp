@@ -106,6 +106,7 @@ private slots:
     void activateMessages();
 
     void openPPTWithoutAutomationEndsWithoutEffect();
+    void openPPTOpensImpressPerPress();
     void openPPTMakesTheFourCalls_data();
     void openPPTMakesTheFourCalls();
 
@@ -471,10 +472,25 @@ void TestTolvane::activateMessages()
     if (compareRunning) // relaying never restarts the running program
         QCOMPARE(tools.process(Tolvane::Compare)->processId(), pidBefore);
     QVERIFY(warnings.isEmpty());
+    // Both sockets, the relay's too, are reachable from this machine only.
+    const QList<QUdpSocket *> sockets = window.findChildren<QUdpSocket *>();
+    QCOMPARE(sockets.size(), 2);
+    for (const QUdpSocket *socket : sockets) {
+        QCOMPARE(socket->state(), QAbstractSocket::BoundState);
+        QCOMPARE(socket->localAddress(), Messages::localHost());
+    }
 }
+
+// PATH for one test: the folder of the stand-in programs only.
+struct PathScope {
+    const QByteArray before = qgetenv("PATH");
+    explicit PathScope(const QString &path) { qputenv("PATH", QFile::encodeName(path)); }
+    ~PathScope() { qputenv("PATH", before); }
+};
 
 void TestTolvane::openPPTWithoutAutomationEndsWithoutEffect()
 {
+    const PathScope noOffice(dir() + "/bin"); // nothing there, no soffice
     Tolvane window;
     click(button(window, "Open PPT"));
     click(button(window, "Open PPT"));
@@ -482,6 +498,29 @@ void TestTolvane::openPPTWithoutAutomationEndsWithoutEffect()
     QVERIFY(window.presentation()->isNull());
     for (int tool = 0; tool < Tolvane::ToolCount; ++tool)
         QVERIFY(!window.toolProcesses().process(tool));
+    QVERIFY(warnings.isEmpty());
+}
+
+// LibreOffice, stood in for by a script that notes its arguments, one line per start.
+void TestTolvane::openPPTOpensImpressPerPress()
+{
+    QVERIFY(QDir(dir()).mkpath("bin"));
+    const QString log = dir() + "/soffice.log";
+    QVERIFY(StandIns::writeScript(dir() + "/bin", "soffice",
+                                  "echo \"$*\" >> '" + QFile::encodeName(log) + "'"));
+    const PathScope office(dir() + "/bin");
+    Tolvane window;
+    click(button(window, "Open PPT"));
+    QVERIFY(window.presentation() && !window.presentation()->isNull());
+    click(button(window, "Open PPT"));
+
+    const auto starts = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_COMPARE(starts(), QByteArray("--impress\n--impress\n"));
+    for (int tool = 0; tool < Tolvane::ToolCount; ++tool)
+        QVERIFY(!window.toolProcesses().process(tool)); // detached: not a tool of ours
     QVERIFY(warnings.isEmpty());
 }
 

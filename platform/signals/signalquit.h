@@ -4,8 +4,9 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT, SIGTERM and SIGHUP into a normal end of the event loop, so that the
-// launcher's destructor still ends its children when it is stopped from outside.
+// Turns SIGINT, SIGTERM and SIGHUP into a normal end of the event loop, so that a
+// program stopped from outside still runs its clean-up after exec() returns (the
+// launcher ends its children, the recorder finishes its file).
 // The handler only writes a byte to a socket pair; the event loop does the rest.
 class SignalQuit : public QObject
 {

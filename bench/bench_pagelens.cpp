@@ -1,0 +1,335 @@
+// The picture browser on a folder of 12-megapixel JPEG pictures (1,000 unless
+// TOLVANE_BENCH_PICTURES says otherwise), each figure beside its baseline of the same run:
+//  - the first screen of thumbnails: from opening the window on the folder (listing it)
+//    until every thumbnail on the first screen has arrived, beside decoding those same
+//    pictures at full size, on the browser's two threads and on one; wall-clock time;
+//  - one scroll step by a row while thumbnails arrive: the GUI thread's time for the
+//    step, its repaint and the thumbnails delivered meanwhile, as the worst step seen
+//    (max_ms, against one frame at 60 Hz).
+// Two kinds of picture, as the argument: 0 a page of text as the document camera shows
+// it, 1 a busy photograph-like picture (more detail, so more entropy decoding, which a
+// reduced decode cannot skip).
+//
+// The pictures are made when the benchmark starts and removed at its end. The newest
+// ones, which fill the first screen, are distinct; the older ones, which are only
+// listed, are copies of one plainer 12-megapixel picture, so that the folder stays small
+// on disk.
+
+#include "pagelens/pagelenswindow.h"
+#include "pagelens/picturemodel.h"
+#include "repeatedrun.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QListView>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <ctime>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QSize Picture(4000, 3000); // 12 megapixels
+const int Detailed = 32;         // more than a first screen holds
+
+int folderSize()
+{
+    const int n = qEnvironmentVariableIntValue("TOLVANE_BENCH_PICTURES");
+    return n > 0 ? n : 1000;
+}
+
+QByteArray encode(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+// A printed page under the camera: paper, lines of text, a grey figure.
+QByteArray pageJpeg(int seed)
+{
+    QImage image(Picture, QImage::Format_RGB32);
+    image.fill(QColor(246, 244, 238));
+    QPainter p(&image);
+    QRandomGenerator random(quint32(seed + 1));
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(56);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 35));
+    const QString words = QStringLiteral("the quick brown fox jumps over the lazy dog 0123456789 ");
+    for (int line = 0; line < 38; ++line) {
+        const int y = 260 + line * 72;
+        if (line % 12 == 11)
+            continue; // a paragraph break
+        QString text;
+        while (text.size() < 110)
+            text += words.mid(random.bounded(words.size() / 2), 12);
+        p.drawText(300, y, text.left(100 + random.bounded(10)));
+    }
+    p.fillRect(2600, 400 + seed % 7 * 100, 1000, 700, QColor(180, 180, 190));
+    p.end();
+    return encode(image);
+}
+
+// Gradients, shapes and fine lines: enough detail that decoding costs what a busy
+// photograph's does.
+QByteArray photoJpeg(int seed)
+{
+    QImage image(Picture, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, Picture.width(), Picture.height());
+    sky.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 120, 240));
+    sky.setColorAt(1, QColor::fromHsv((seed * 37 + 140) % 360, 200, 90));
+    p.fillRect(image.rect(), sky);
+    QRandomGenerator random(quint32(seed + 1));
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 400; ++i) {
+        p.setPen(QPen(QColor::fromHsv(random.bounded(360), 180, random.bounded(60, 255)), random.bounded(1, 6)));
+        p.setBrush(QColor::fromHsv(random.bounded(360), random.bounded(255), random.bounded(255), 120));
+        p.drawEllipse(QPoint(random.bounded(Picture.width()), random.bounded(Picture.height())),
+                      random.bounded(20, 400), random.bounded(20, 400));
+    }
+    p.end();
+    return encode(image);
+}
+
+QByteArray plainJpeg()
+{
+    QImage image(Picture, QImage::Format_RGB32);
+    image.fill(QColor(90, 120, 150));
+    QPainter(&image).fillRect(400, 300, 1600, 1200, QColor(200, 180, 120));
+    return encode(image);
+}
+
+class Folder
+{
+public:
+    explicit Folder(int kind)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray plain = plainJpeg();
+        const QDateTime newest = QDateTime::currentDateTime();
+        qint64 firstScreenBytes = 0;
+        for (int i = 0; i < folderSize(); ++i) {
+            QFile f(dir.filePath(QStringLiteral("shot%1.jpg").arg(i, 4, 10, QLatin1Char('0'))));
+            f.open(QIODevice::WriteOnly);
+            const QByteArray bytes = i >= Detailed ? plain : kind == 0 ? pageJpeg(i) : photoJpeg(i);
+            f.write(bytes);
+            f.setFileTime(newest.addSecs(-i), QFileDevice::FileModificationTime); // 0 is newest
+            firstScreenBytes += i < Detailed ? bytes.size() : 0;
+        }
+        std::fprintf(stderr, "%s: %d pictures of %dx%d made in %.1f s, the newest %d of %.2f MB on average\n",
+                     kind == 0 ? "pages" : "photographs", folderSize(), Picture.width(), Picture.height(),
+                     clock.elapsed() / 1000.0, Detailed, firstScreenBytes / 1e6 / Detailed);
+    }
+    QString path() const { return dir.path(); }
+
+private:
+    QTemporaryDir dir;
+};
+
+Folder &folder(int kind)
+{
+    static Folder pages(0);
+    static Folder photographs(1);
+    return kind == 0 ? pages : photographs;
+}
+
+// The rows the window shows without scrolling.
+QList<int> visibleRows(const PagelensWindow &w)
+{
+    QList<int> rows;
+    const QRect viewport = w.view()->viewport()->rect();
+    for (int row = 0; row < w.pictures()->rowCount(); ++row) {
+        if (w.view()->visualRect(w.pictures()->index(row)).intersects(viewport))
+            rows << row;
+    }
+    return rows;
+}
+
+bool arrived(const PagelensWindow &w, const QList<int> &rows)
+{
+    for (int row : rows) {
+        if (!w.pictures()->hasThumbnail(row) && !w.pictures()->isBroken(row))
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<PagelensWindow> openWindow(int kind)
+{
+    auto w = std::make_unique<PagelensWindow>(folder(kind).path());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+QStringList firstScreenPaths(int kind)
+{
+    auto w = openWindow(kind);
+    QStringList paths;
+    for (int row : visibleRows(*w))
+        paths << w->pictures()->entry(row).path;
+    return paths;
+}
+
+// The CPU time of every thread of the process: what the work costs, whatever else the
+// machine is doing meanwhile.
+double processMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void BM_FirstScreenThumbnails(benchmark::State &state)
+{
+    int shown = 0;
+    const double cpu = processMs();
+    for (auto _ : state) {
+        auto w = openWindow(int(state.range(0)));
+        const QList<int> rows = visibleRows(*w);
+        // Idle until the next thumbnail arrives, as the browser's event loop is: the
+        // timed processEvents() would spin and take a core from the decoders.
+        while (!arrived(*w, rows))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        shown = rows.size();
+    }
+    state.counters["thumbnails"] = shown;
+    state.counters["all_cpu_ms"] = (processMs() - cpu) / double(state.iterations());
+}
+
+void BM_FirstScreenFullDecode(benchmark::State &state)
+{
+    const QStringList paths = firstScreenPaths(int(state.range(0)));
+    QThreadPool pool;
+    pool.setMaxThreadCount(int(state.range(1)));
+    const double cpu = processMs();
+    for (auto _ : state) {
+        for (const QString &path : paths) {
+            pool.start([path] {
+                QImageReader reader(path);
+                const QImage image = reader.read();
+                benchmark::DoNotOptimize(image.constBits());
+            });
+        }
+        pool.waitForDone();
+    }
+    state.counters["pictures"] = paths.size();
+    state.counters["all_cpu_ms"] = (processMs() - cpu) / double(state.iterations());
+}
+
+double threadMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Down a row at a time through the folder, from the top again at its end, with
+// thumbnails being made for every row that comes into view.
+void BM_ScrollStep(benchmark::State &state)
+{
+    auto w = openWindow(int(state.range(0)));
+    QScrollBar *bar = w->view()->verticalScrollBar();
+    const int step = w->view()->gridSize().height();
+    double worstCpu = 0, worstWall = 0;
+    QElapsedTimer wall;
+    for (auto _ : state) {
+        wall.start();
+        const double cpu = threadMs();
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + step);
+        w->view()->viewport()->repaint();
+        QCoreApplication::processEvents(); // thumbnails that arrived meanwhile
+        worstCpu = std::max(worstCpu, threadMs() - cpu);
+        worstWall = std::max(worstWall, wall.nsecsElapsed() / 1e6);
+    }
+    state.counters["max_ms"] = worstCpu;
+    state.counters["max_wall_ms"] = worstWall;
+}
+
+// Prints the first-screen figures against their baselines, as ratios of wall-clock
+// times, and the worst scroll step against one frame.
+class PagelensReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            // "BM_FirstScreenFullDecode/1/2/iterations:2/real_time_median" → "…FullDecode/1/2"
+            std::string name = r.benchmark_name();
+            name = name.substr(0, name.find("/iterations"));
+            wall[name] = r.GetAdjustedRealTime();
+            const auto allCpu = r.counters.find("all_cpu_ms");
+            if (allCpu != r.counters.end())
+                cpu[name] = allCpu->second;
+            const auto worst = r.counters.find("max_ms");
+            if (worst != r.counters.end())
+                scrollWorst = std::max(scrollWorst, double(worst->second));
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-44s %9s %9s %6s %9s %9s %6s\n", "first screen of thumbnails vs full decode",
+                    "thumbs", "full", "ratio", "cpu", "cpu", "ratio");
+        for (const char *kind : {"0", "1"}) {
+            const std::string thumbs = std::string("BM_FirstScreenThumbnails/") + kind;
+            for (const char *threads : {"2", "1"}) {
+                const std::string full = std::string("BM_FirstScreenFullDecode/") + kind + "/" + threads;
+                if (!wall.count(thumbs) || !wall.count(full))
+                    continue;
+                const double ratio = wall[thumbs] / wall[full];
+                std::printf("  %-42s %7.0fms %7.0fms %6.3f %7.0fms %7.0fms %6.3f  wall-clock goal <= 0.25 %s\n",
+                            (std::string(kind[0] == '0' ? "pages" : "photographs") + ", full decode on "
+                             + threads + " thread(s)").c_str(),
+                            wall[thumbs], wall[full], ratio, cpu[thumbs], cpu[full], cpu[thumbs] / cpu[full],
+                            ratio <= 0.25 ? "ok" : "MISSED");
+            }
+        }
+        if (scrollWorst > 0)
+            std::printf("worst scroll step on the GUI thread %.2f ms (goal <= 16.7) %s\n", scrollWorst,
+                        scrollWorst <= 16.7 ? "ok" : "MISSED");
+    }
+
+private:
+    std::map<std::string, double> wall;
+    std::map<std::string, double> cpu; // every thread's, per iteration
+    double scrollWorst = 0;
+};
+
+} // namespace
+
+// Argument 0: the kind of picture; 1: the threads of the full decode (the browser's two,
+// or one as a browser decoding on one thread would).
+BENCHMARK(BM_FirstScreenThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_FirstScreenFullDecode)
+    ->Args({0, 2})->Args({0, 1})->Args({1, 2})->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ScrollStep)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    folder(0);
+    PagelensReporter reporter;
+    runRepeated(argc, argv, reporter);
+    return 0;
+}

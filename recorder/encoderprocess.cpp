@@ -1,0 +1,67 @@
+#include "encoderprocess.h"
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// $1: the output file; the rest: the encoder and its arguments. The guard keeps its
+// input on fd 3, since an asynchronous list of a non-interactive shell gets /dev/null as
+// its standard input (and ignores SIGINT: hence SIGTERM, which FFmpeg takes alike).
+// An encoder that has not ended ten seconds after its stop is killed. At the end the
+// guard removes an empty output (stopped before the encoder wrote anything) and ends
+// what is left of its process group, the watcher and its sleep. The shell's own
+// messages ("Terminated" for an encoder it saw killed) go nowhere: written into the
+// dead recorder's pipe they would kill the guard before its clean-up.
+const char Guard[] = R"sh(
+trap '' PIPE
+output=$1
+shift
+exec 3<&0 </dev/null 4>&2 2>/dev/null
+"$@" 2>&4 3<&- 4>&- &
+encoder=$!
+{
+  while IFS= read -r _; do :; done
+  kill -TERM "$encoder" 2>/dev/null
+  sleep 10
+  kill -KILL "$encoder" 2>/dev/null
+} <&3 &
+exec 3<&-
+wait "$encoder"
+status=$?
+[ -s "$output" ] || rm -f "$output"
+trap '' TERM
+kill -TERM 0 2>/dev/null
+exit "$status"
+)sh";
+
+} // namespace
+
+EncoderProcess::EncoderProcess(QObject *parent) : QProcess(parent) {}
+
+void EncoderProcess::startEncoder(const QString &output, const QString &program,
+                                  const QStringList &arguments)
+{
+    start(QStringLiteral("/bin/sh"),
+          QStringList{QStringLiteral("-c"), QString::fromLatin1(Guard),
+                      QStringLiteral("recwell-encoder"), output, program}
+              + arguments);
+}
+
+void EncoderProcess::stopEncoder()
+{
+    closeWriteChannel();
+}
+
+void EncoderProcess::killEncoder()
+{
+    const qint64 group = processId();
+    if (group > 0)
+        ::kill(-pid_t(group), SIGKILL);
+}
+
+// Runs in the child between fork and exec: async-signal-safe calls only.
+void EncoderProcess::setupChildProcess()
+{
+    ::setpgid(0, 0);
+}
