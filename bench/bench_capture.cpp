@@ -2,29 +2,49 @@
 //  - decode of a 5 MP (and a 1080p) document frame, JPEG q85 4:2:2, straight into the
 //    bottom-up BGR24 buffer, against libavcodec + libswscale to BGR24; YUYV against a
 //    memcpy of the output frame;
+//  - the capture worker's whole work for one MJPEG frame (the session's slot taken, the
+//    frame decoded into it, the frame published and frame_in() posted to another
+//    thread), against TurboJPEG decoding the same frame into a 32-bit buffer and nothing
+//    else; beside it the BGR24 route (decode, then the session's conversion pass);
 //  - the session's work plus the paint of the frame at the best-fit scale into a
 //    1920 x 1040 viewport, against the straightforward chain (wrap as RGB888,
 //    rgbSwapped(), mirrored(), painted as RGB888), with minor page faults per frame;
-//  - double size against normal size.
+//    and the GUI thread's part of it alone (hand-over and paint);
+//  - double size against normal size;
+//  - a 5 MP clip replayed at 30 frames per second through the replay camera into a
+//    video item painted on every frame: the process's CPU time per frame against the
+//    decode alone, and the frames the GUI thread never painted, with and without a
+//    process keeping one core busy.
 // At the end each figure is printed beside its baseline as a ratio.
 
+#include "annotation/paintwidget.h"
 #include "capture/dscamerasession.h"
+#include "platform/video/deviceregistry.h"
 #include "platform/video/framedecoder.h"
 #include "capture/opencvvideoitem.h"
+#include "platform/video/simulatedbackend.h"
 #include "platform/video/simulatedpage.h"
 #include "platform/video/videotypes.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include "repeatedrun.h"
 
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_from_argb.h>
 #include <linux/videodev2.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -34,6 +54,7 @@ extern "C" {
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -228,8 +249,10 @@ void BM_Show_StraightforwardBaseline(benchmark::State &state)
 }
 
 // The session's one pass into its reused RGB32 slot, the item taking the frame, and the
-// item's paint under the view's fit transform.
-void showFrames(benchmark::State &state, bool doubled)
+// item's paint under the view's fit transform. GUI thread only: the frame is published
+// untimed (its pixels are the worker's work), and only its hand-over and paint count.
+enum class Show { Session, SessionDoubled, GuiThreadOnly };
+void showFrames(benchmark::State &state, Show what)
 {
     const QSize size = Sizes[state.range(0)];
     const Frames &f = framesFor(size);
@@ -238,14 +261,25 @@ void showFrames(benchmark::State &state, bool doubled)
     DSCameraSession &session = item.camera.session();
     session.width = size.width();
     session.height = size.height();
+    const bool doubled = what == Show::SessionDoubled;
     session.doubleSize = doubled;
     const QSizeF scene = doubled ? QSizeF(size * 2) : QSizeF(size);
-    // Warm the two slots so steady state is measured.
-    for (int i = 0; i < 2; ++i)
+    auto convert = [&] {
         session.processFrame(reinterpret_cast<const uchar *>(f.bgr.constData()), f.bgr.size());
+    };
+    // Warm the two slots so steady state is measured.
+    convert();
+    convert();
     FaultCounter faults(state);
     for (auto _ : state) {
-        session.processFrame(reinterpret_cast<const uchar *>(f.bgr.constData()), f.bgr.size());
+        if (what == Show::GuiThreadOnly) {
+            state.PauseTiming();
+            session.beginFrame(size.width(), size.height());
+            session.endFrame(true);
+            state.ResumeTiming();
+        } else {
+            convert();
+        }
         item.getImage();
         QPainter p(&viewport);
         fitTransform(p, scene);
@@ -253,9 +287,280 @@ void showFrames(benchmark::State &state, bool doubled)
     }
 }
 
-void BM_Show_Session(benchmark::State &state) { showFrames(state, false); }
-void BM_Show_SessionDoubleSize(benchmark::State &state) { showFrames(state, true); }
+void BM_Show_Session(benchmark::State &state) { showFrames(state, Show::Session); }
+void BM_Show_SessionDoubleSize(benchmark::State &state) { showFrames(state, Show::SessionDoubled); }
+// The GUI thread alone: the hand-over of a published frame and its paint.
+void BM_Gui_HandOverAndPaint(benchmark::State &state) { showFrames(state, Show::GuiThreadOnly); }
 
+// ---- the capture worker, per MJPEG frame
+
+// Nothing but TurboJPEG's decode of the frame into a 32-bit buffer.
+void BM_Decode_Mjpeg_32BitAlone(benchmark::State &state)
+{
+    const QSize size = Sizes[state.range(0)];
+    const Frames &f = framesFor(size);
+    tjhandle tj = tjInitDecompress();
+    std::vector<uchar> out(size_t(size.width()) * size.height() * 4);
+    for (auto _ : state) {
+        const int r = tjDecompress2(tj, reinterpret_cast<const uchar *>(f.jpeg.constData()),
+                                    static_cast<unsigned long>(f.jpeg.size()), out.data(), size.width(),
+                                    size.width() * 4, size.height(), TJPF_BGRA,
+                                    TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
+        benchmark::DoNotOptimize(r);
+    }
+    tjDestroy(tj);
+}
+
+// frame_in() goes to an object of another thread, as to the GUI thread's video item: the
+// worker pays for posting the event, the receiver's work is not counted here.
+struct OtherThreadReceiver
+{
+    explicit OtherThreadReceiver(DSCameraSession &session)
+    {
+        receiver.moveToThread(&thread);
+        QObject::connect(&session, &DSCameraSession::frame_in, &receiver, [] {});
+        thread.start();
+    }
+    ~OtherThreadReceiver()
+    {
+        thread.quit();
+        thread.wait();
+    }
+    QThread thread;
+    QObject receiver;
+};
+
+// The capture worker's side at one size: the session, the decoder of the MJPEG frame, and
+// frame_in() received on another thread.
+struct WorkerBench
+{
+    explicit WorkerBench(benchmark::State &state)
+        : size(Sizes[state.range(0)])
+        , frames(framesFor(size))
+        , session(CaptureVariant::Viewer)
+    {
+        session.width = size.width();
+        session.height = size.height();
+        decoder.configure(V4L2_PIX_FMT_MJPEG, size.width(), size.height(), 0, 0);
+        receiver = std::make_unique<OtherThreadReceiver>(session);
+    }
+    const uchar *jpeg() const { return reinterpret_cast<const uchar *>(frames.jpeg.constData()); }
+    size_t jpegLength() const { return size_t(frames.jpeg.size()); }
+    // Two frames first, so that both slots are in place; then the measured ones.
+    template <typename Frame>
+    void run(benchmark::State &state, Frame frame)
+    {
+        frame();
+        frame();
+        FaultCounter faults(state);
+        for (auto _ : state)
+            frame();
+    }
+
+    const QSize size;
+    const Frames &frames;
+    DSCameraSession session;
+    video::FrameDecoder decoder;
+    std::unique_ptr<OtherThreadReceiver> receiver; // goes before the session
+};
+
+// The worker's whole work for one frame in place: slot, decode, publish, frame_in().
+void BM_Worker_DirectIntoSlot(benchmark::State &state)
+{
+    WorkerBench w(state);
+    w.run(state, [&w] {
+        const video::FrameTarget t = w.session.beginFrame(w.size.width(), w.size.height());
+        w.session.endFrame(w.decoder.decodeBgra(w.jpeg(), w.jpegLength(), t.bits, t.bytesPerLine));
+    });
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The two figures above, paired: each iteration decodes the frame alone and then runs the
+// worker's frame, each timed by this thread's CPU clock, so both see the same load of a
+// shared machine; the ratio of the sums is this goal's figure.
+void BM_Worker_PairedWithDecodeAlone(benchmark::State &state)
+{
+    WorkerBench w(state);
+    tjhandle tj = tjInitDecompress();
+    std::vector<uchar> alone(size_t(w.size.width()) * w.size.height() * 4);
+    auto decodeAlone = [&] {
+        tjDecompress2(tj, w.jpeg(), static_cast<unsigned long>(w.jpegLength()), alone.data(), w.size.width(),
+                      w.size.width() * 4, w.size.height(), TJPF_BGRA, TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
+    };
+    auto inPlace = [&w] {
+        const video::FrameTarget t = w.session.beginFrame(w.size.width(), w.size.height());
+        w.session.endFrame(w.decoder.decodeBgra(w.jpeg(), w.jpegLength(), t.bits, t.bytesPerLine));
+    };
+    double decodeMs = 0, workerMs = 0;
+    w.run(state, [&] {
+        const double t0 = threadCpuMs();
+        decodeAlone();
+        const double t1 = threadCpuMs();
+        inPlace();
+        decodeMs += t1 - t0;
+        workerMs += threadCpuMs() - t1;
+    });
+    state.counters["decode ms"] = benchmark::Counter(decodeMs, benchmark::Counter::kAvgIterations);
+    state.counters["worker ms"] = benchmark::Counter(workerMs, benchmark::Counter::kAvgIterations);
+    tjDestroy(tj);
+}
+
+// The same frame the way every frame went before: bottom-up BGR24, then the session's
+// conversion pass into the slot.
+void BM_Worker_Bgr24ThenSession(benchmark::State &state)
+{
+    WorkerBench w(state);
+    QByteArray bgr(int(video::bgrFrameBytes(w.size.width(), w.size.height())), '\0');
+    w.run(state, [&w, &bgr] {
+        if (w.decoder.decode(w.jpeg(), w.jpegLength(), reinterpret_cast<uchar *>(bgr.data())))
+            w.session.processFrame(reinterpret_cast<const uchar *>(bgr.constData()), bgr.size());
+    });
+}
+
+// ---- the replay camera at 30 frames per second, the whole process
+
+struct ReplayFigures
+{
+    double cpuMsPerFrame = 0;
+    int published = 0; // frames the worker completed
+    int painted = 0;   // of those, the ones the GUI thread painted
+    double faultsPerFrame = 0;
+};
+ReplayFigures replayFigures[2]; // [0] an idle machine's second core, [1] it kept busy
+
+double processCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A process of its own spinning on a core: something else the machine is busy with. It
+// runs a program of its own, so that it shares no pages with this process (a forked
+// copy would make every first write here a copy-on-write fault).
+pid_t startCoreHog()
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", "while :; do :; done", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Paints the item into the viewport each time a frame arrives, after the item took it,
+// and counts the distinct frames painted.
+class ReplayViewer : public QObject
+{
+public:
+    ReplayViewer(OpenCVVideoItem &item, QSize size) : m_item(item), m_size(size), m_viewport(Viewport, QImage::Format_RGB32)
+    {
+        connect(&item.camera.session(), &DSCameraSession::frame_in, this, &ReplayViewer::paint);
+    }
+    // Counts from the frame after this one.
+    void countFrom(quint64 sequence)
+    {
+        m_from = sequence;
+        painted = 0;
+    }
+    int painted = 0;
+
+private:
+    void paint()
+    {
+        const quint64 shown = m_item.camera.session().newestFrame().sequence;
+        QPainter p(&m_viewport);
+        fitTransform(p, m_size);
+        m_item.paint(&p, nullptr, nullptr);
+        if (shown != m_last && shown > m_from)
+            ++painted;
+        m_last = shown;
+    }
+    quint64 m_from = 0;
+    OpenCVVideoItem &m_item;
+    QSize m_size;
+    QImage m_viewport;
+    quint64 m_last = 0;
+};
+
+void BM_Replay_30fps(benchmark::State &state)
+{
+    const bool busy = state.range(0) == 1;
+    const QSize size = Sizes[1];
+    const Frames &f = framesFor(size);
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mjpeg"));
+    {
+        QFile out(clip);
+        out.open(QIODevice::WriteOnly);
+        for (int i = 0; i < 30; ++i)
+            out.write(f.jpeg);
+    }
+    qputenv("TOLVANE_SIMULATED_DEVICES", ("replay:" + clip + "@30").toLocal8Bit());
+    video::SimulatedBackend simulated;
+    video::DeviceRegistry::instance().setBackends({&simulated});
+    ReplayFigures &figures = replayFigures[busy ? 1 : 0];
+    for (auto _ : state) {
+        PaintWidget scene(nullptr, PaintWidget::Viewer);
+        auto *item = new OpenCVVideoItem;
+        item->scene = &scene;
+        scene.addItem(item);
+        scene.setBackgroundItem(item);
+        const pid_t hog = busy ? startCoreHog() : -1;
+        item->startCamera(0, size.width(), size.height());
+        ReplayViewer viewer(*item, size); // connected after the item: paints what it took
+        // Settle, with one lag of the GUI thread on the way, so that the session's spare
+        // picture is there before the window, as after any lag in a long run; then
+        // measure five seconds (150 frames), the GUI thread in its event loop as in the
+        // viewer.
+        runEventLoop(1000);
+        QThread::msleep(150);
+        runEventLoop(500);
+        const quint64 firstFrame = item->camera.session().newestFrame().sequence;
+        viewer.countFrom(firstFrame);
+        const double cpuBefore = processCpuMs();
+        const long faultsBefore = minorFaults();
+        runEventLoop(5000);
+        item->camera.closeCamera(); // no frame after this
+        QCoreApplication::processEvents();
+        const int published = int(item->camera.session().newestFrame().sequence - firstFrame);
+        figures.published = published;
+        figures.painted = viewer.painted;
+        figures.cpuMsPerFrame = (processCpuMs() - cpuBefore) / qMax(1, published);
+        figures.faultsPerFrame = double(minorFaults() - faultsBefore) / qMax(1, published);
+        if (hog > 0) {
+            kill(hog, SIGKILL);
+            waitpid(hog, nullptr, 0);
+        }
+        delete item;
+    }
+    state.counters["cpu ms/frame"] = figures.cpuMsPerFrame;
+    state.counters["frames"] = figures.published;
+    state.counters["not painted"] = figures.published - figures.painted;
+    state.counters["faults/frame"] = figures.faultsPerFrame;
+    video::DeviceRegistry::instance().setBackends({});
+    qunsetenv("TOLVANE_SIMULATED_DEVICES");
+}
+
+BENCHMARK(BM_Decode_Mjpeg_32BitAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Worker_DirectIntoSlot)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Worker_Bgr24ThenSession)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Worker_PairedWithDecodeAlone)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gui_HandOverAndPaint)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replay_30fps)->DenseRange(0, 1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_Mjpeg_TurboJpeg)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_Mjpeg_FFmpegBaseline)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_Yuyv)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
@@ -275,10 +580,15 @@ public:
         // some, else the one run.
         for (const Run &r : runs) {
             const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 m_medians[name] = r.GetAdjustedCPUTime();
-            else if (r.run_type == Run::RT_Iteration)
+                m_counters[name] = r.counters;
+            }
+            else if (r.run_type == Run::RT_Iteration) {
                 m_times[name] = r.GetAdjustedCPUTime();
+                if (!m_counters.count(name))
+                    m_counters[name] = r.counters;
+            }
         }
     }
     void Finalize() override
@@ -289,19 +599,48 @@ public:
             {"MJPEG decode vs libavcodec+swscale", "BM_Decode_Mjpeg_TurboJpeg", "BM_Decode_Mjpeg_FFmpegBaseline", 0.8},
             {"YUYV decode vs memcpy of the frame", "BM_Decode_Yuyv", "BM_Decode_MemcpyBaseline", 4.0},
             {"session + paint vs straightforward", "BM_Show_Session", "BM_Show_StraightforwardBaseline", 0.7},
+            {"worker, in place vs 32-bit decode alone", "BM_Worker_DirectIntoSlot", "BM_Decode_Mjpeg_32BitAlone", 1.05},
+            {"  (before: BGR24 + session pass)", "BM_Worker_Bgr24ThenSession", "BM_Decode_Mjpeg_32BitAlone", 0},
+            {"GUI hand-over + paint vs straightforward", "BM_Gui_HandOverAndPaint", "BM_Show_StraightforwardBaseline", 0.5},
             {"double size vs normal size", "BM_Show_SessionDoubleSize", "BM_Show_Session", 1.5},
         };
         const char *sizes[] = {"1920x1080", "2592x1944"};
-        std::printf("\n%-38s %-10s %10s %10s %7s %6s\n", "ratio", "size", "measured", "baseline", "ratio", "goal");
+        std::printf("\n%-40s %-10s %10s %10s %7s %6s\n", "ratio", "size", "measured", "baseline", "ratio", "goal");
         for (const Pair &p : pairs)
             for (int i = 0; i < 2; ++i) {
                 const std::string suffix = "/" + std::to_string(i);
                 const double m = time(p.measured + suffix), b = time(p.baseline + suffix);
                 if (m <= 0 || b <= 0)
                     continue;
-                std::printf("%-38s %-10s %8.2fms %8.2fms %7.2f %5s%.1f %s\n", p.what, sizes[i], m, b, m / b,
-                            "<=", p.goal, m / b <= p.goal ? "ok" : "MISSED");
+                if (p.goal <= 0)
+                    std::printf("%-40s %-10s %8.2fms %8.2fms %7.2f\n", p.what, sizes[i], m, b, m / b);
+                else
+                    std::printf("%-40s %-10s %8.2fms %8.2fms %7.2f %5s%.2f %s\n", p.what, sizes[i], m, b, m / b,
+                                "<=", p.goal, m / b <= p.goal ? "ok" : "MISSED");
             }
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = "BM_Worker_PairedWithDecodeAlone/" + std::to_string(i);
+            if (!m_counters.count(name))
+                continue;
+            benchmark::UserCounters &c = m_counters[name];
+            const double m = c["worker ms"], b = c["decode ms"];
+            if (m > 0 && b > 0)
+                std::printf("%-40s %-10s %8.2fms %8.2fms %7.2f %5s%.2f %s\n", "  the same, paired in one loop", sizes[i],
+                            m, b, m / b, "<=", 1.05, m / b <= 1.05 ? "ok" : "MISSED");
+        }
+        // The replay's figures are the whole process's CPU time per frame, against the
+        // decode alone of the same frame.
+        const double decode = time("BM_Decode_Mjpeg_32BitAlone/1");
+        const char *loads[] = {"replay 30 fps, process CPU vs decode", "  the same, one core kept busy"};
+        for (int i = 0; i < 2; ++i) {
+            const ReplayFigures &r = replayFigures[i];
+            if (r.published <= 0 || decode <= 0)
+                continue;
+            std::printf("%-40s %-10s %8.2fms %8.2fms %7.2f %5s%.2f %s  (%d frames, %d not painted, %.2f faults/frame)\n",
+                        loads[i], sizes[1], r.cpuMsPerFrame, decode, r.cpuMsPerFrame / decode, "<=", 1.3,
+                        r.cpuMsPerFrame / decode <= 1.3 && r.painted == r.published ? "ok" : "MISSED",
+                        r.published, r.published - r.painted, r.faultsPerFrame);
+        }
     }
 
 private:
@@ -311,6 +650,7 @@ private:
     }
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_medians;
+    std::map<std::string, benchmark::UserCounters> m_counters;
 };
 } // namespace
 

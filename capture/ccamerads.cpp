@@ -1,6 +1,7 @@
 #include "ccamerads.h"
 
 #include "devicecloser.h"
+#include "gatedframesink.h"
 #include "platform/video/deviceregistry.h"
 
 #include <QMutex>
@@ -288,7 +289,10 @@ bool CCameraDS::startDevice()
     m_lost = false;
     // A gate of this start's own: a worker still running down after closeCamera() finds
     // it shut, whatever this camera opens meanwhile.
-    const std::shared_ptr<Gate> gate = m_gate = std::make_shared<Gate>();
+    const std::shared_ptr<CaptureGate> gate = m_gate = std::make_shared<CaptureGate>();
+    // A device that decodes does so straight into the session's slots, behind the gate;
+    // one that yields BGR24 goes through the callback object.
+    m_device->setFrameSink(std::make_shared<GatedFrameSink>(gate, m_callback.session));
     const bool started = m_device->start(
         [this, gate](const uchar *data, long length) {
             std::lock_guard<std::mutex> lock(gate->mutex);

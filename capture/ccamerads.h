@@ -15,6 +15,8 @@
 #include <memory>
 #include <mutex>
 
+struct CaptureGate;
+
 namespace video {
 class VideoDevice;
 }
@@ -23,9 +25,9 @@ class VideoDevice;
 // resolutions and image properties, and the binding of the optional vendor library.
 //
 // Threads: every operation runs on the GUI thread, or on another thread while nothing else
-// touches the camera (the viewer opens its secondary camera so). Only the session's
-// processFrame (through the callback object) and the lost notification run on the capture
-// worker, and never once closeCamera() has returned.
+// touches the camera (the viewer opens its secondary camera so). Only the frames into the
+// session (decoded in place, or through the callback object's processFrame) and the lost
+// notification run on the capture worker, and never once closeCamera() has returned.
 class CCameraDS : public QObject
 {
     Q_OBJECT
@@ -193,13 +195,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::atomic<bool> m_lost{false};
-    // Shut by closeCamera(): the worker's callbacks pass it before touching this camera.
-    struct Gate
-    {
-        std::mutex mutex;
-        bool open = true;
-    };
-    std::shared_ptr<Gate> m_gate;
+    // Shut by closeCamera(): the worker's callbacks and frame sink pass it before
+    // touching this camera.
+    std::shared_ptr<CaptureGate> m_gate;
     CSampleGrabberCB m_callback;
     SPHCamBinding m_sphcam;
     SPHCamDeviceRecord m_currentVendorDevice;

@@ -10,4 +10,11 @@ class SimulatedSelection
 {
 public:
     static QStringList names();
+
+    // "replay:<file>...": the document camera playing a recorded clip (the video seam's
+    // replay camera), with the simulated bridge behind it like "doccam".
+    static const QString ReplayPrefix;
+    static bool isReplay(const QString &name) { return name.startsWith(ReplayPrefix); }
+    // The list names the document camera with its bridge on HID: "doccam" or a replay.
+    static bool hasDocumentCamera();
 };

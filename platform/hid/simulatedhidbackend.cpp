@@ -10,7 +10,7 @@ const QString SimulatedHidBackend::DocCamPath = QStringLiteral("simulated:doccam
 
 bool SimulatedHidBackend::interfaces(QVector<HidInterfaceInfo> *out)
 {
-    if (SimulatedSelection::names().contains(QLatin1String("doccam")))
+    if (SimulatedSelection::hasDocumentCamera())
         out->append({DocCamPath,
                      {SimulatedHidDevice::CommandReportId, SimulatedHidDevice::DataReportId},
                      SimulatedBridge::VendorId,
@@ -21,7 +21,7 @@ bool SimulatedHidBackend::interfaces(QVector<HidInterfaceInfo> *out)
 
 std::unique_ptr<HidDevice> SimulatedHidBackend::open(const QString &path)
 {
-    if (path != DocCamPath || !SimulatedSelection::names().contains(QLatin1String("doccam")))
+    if (path != DocCamPath || !SimulatedSelection::hasDocumentCamera())
         return nullptr;
     return std::make_unique<SimulatedHidDevice>();
 }

@@ -4,8 +4,8 @@
 
 namespace hid {
 
-// The HID interface of the simulated document camera "doccam" when
-// TOLVANE_SIMULATED_DEVICES names it: the bridge chip's two vendor feature reports.
+// The HID interface of the simulated document camera when TOLVANE_SIMULATED_DEVICES names
+// it ("doccam", or a replay of it): the bridge chip's two vendor feature reports.
 class SimulatedHidBackend : public HidBackend
 {
 public:

@@ -149,32 +149,33 @@ bool FrameDecoder::decode(const uchar *src, size_t length, uchar *out)
     return false;
 }
 
-bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
+// The frame's header reads and names the connected size: a frame of another size would
+// not fit the buffer.
+bool FrameDecoder::jpegFits(const uchar *src, size_t length)
 {
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    if (!m_jpeg || length < 4 || length > 0x7fffffff)
-        return false;
-    if (tjDecompressHeader3(m_jpeg, src, static_cast<unsigned long>(length), &w, &h, &subsampling,
-                            &colourspace) != 0) {
-        renewJpeg();
+    const bool header = length >= 4 && length <= 0x7fffffff
+                        && tjDecompressHeader3(m_jpeg, src, static_cast<unsigned long>(length), &w, &h,
+                                               &subsampling, &colourspace) == 0;
+    if (!header) {
+        // A header that fails to read leaves TurboJPEG's decompressor half-way into it,
+        // and every later frame then fails too: one damaged frame would freeze the
+        // picture for good. Start again with a fresh one.
+        tjDestroy(m_jpeg);
+        m_jpeg = tjInitDecompress();
         return false;
     }
-    // A frame of another size would not fit the buffer.
-    if (w != m_width || h != m_height)
+    return m_jpeg && w == m_width && h == m_height;
+}
+
+bool FrameDecoder::decodeJpeg(const uchar *src, size_t length, uchar *out)
+{
+    if (!jpegFits(src, length))
         return false;
     // Rows land bottom-up, three bytes B, G, R a pixel, 4-byte padded: no further pass.
     const int r = tjDecompress2(m_jpeg, src, static_cast<unsigned long>(length), out, m_width,
                                 bgrStride(m_width), m_height, TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
     return r == 0 || harmlessJpegWarning(src, length);
-}
-
-// A failed header read leaves TurboJPEG's decompressor part-way into that frame, and it
-// would read every later frame's header from there, refusing them all: the picture would
-// freeze on one bad frame. A fresh decompressor costs a few kilobytes, only then.
-void FrameDecoder::renewJpeg()
-{
-    tjDestroy(m_jpeg);
-    m_jpeg = tjInitDecompress();
 }
 
 // A warning alone says little: a frame cut short (the USB bus was busy; uvcvideo flags
@@ -199,10 +200,21 @@ bool FrameDecoder::endsWithEndMarker(const uchar *src, size_t length)
     return length >= 2 && src[length - 2] == 0xFF && src[length - 1] == 0xD9;
 }
 
+bool FrameDecoder::yuyvFits(size_t length) const
+{
+    return length >= size_t(m_bytesPerLine) * (m_height - 1) + size_t(yuyvRowBytes(m_width));
+}
+
+bool FrameDecoder::nv12Fits(size_t length) const
+{
+    const size_t lumaBytes = size_t(m_bytesPerLine) * m_height;
+    return length >= lumaBytes + size_t(m_bytesPerLine) * ((m_height + 1) / 2 - 1)
+                         + size_t(nv12ChromaRowBytes(m_width));
+}
+
 bool FrameDecoder::decodeYuyv(const uchar *src, size_t length, uchar *out)
 {
-    const size_t needed = size_t(m_bytesPerLine) * (m_height - 1) + size_t(yuyvRowBytes(m_width));
-    if (length < needed)
+    if (!yuyvFits(length))
         return false;
     const int stride = bgrStride(m_width);
     uchar *argb = reinterpret_cast<uchar *>(m_scratch.data());
@@ -220,18 +232,16 @@ bool FrameDecoder::decodeYuyv(const uchar *src, size_t length, uchar *out)
 
 bool FrameDecoder::decodeNv12(const uchar *src, size_t length, uchar *out)
 {
-    const size_t lumaBytes = size_t(m_bytesPerLine) * m_height;
-    const size_t needed = lumaBytes + size_t(m_bytesPerLine) * ((m_height + 1) / 2 - 1)
-                          + size_t(nv12ChromaRowBytes(m_width));
-    if (length < needed)
+    if (!nv12Fits(length))
         return false;
     // A negative height writes the rows from the buffer's end: bottom-up.
+    const size_t lumaBytes = size_t(m_bytesPerLine) * m_height;
     libyuv::NV12ToRGB24(src, m_bytesPerLine, src + lumaBytes, m_bytesPerLine, out,
                         bgrStride(m_width), m_width, -m_height);
     return true;
 }
 
-bool FrameDecoder::decodeConverted(const uchar *src, size_t length, uchar *out)
+bool FrameDecoder::convertUpright(const uchar *src, size_t length)
 {
     if (m_sizeImage > 0 && length < size_t(m_sizeImage))
         return false;
@@ -249,7 +259,12 @@ bool FrameDecoder::decodeConverted(const uchar *src, size_t length, uchar *out)
     to.fmt.pix.sizeimage = m_width * m_height * 3;
     const int n = v4lconvert_convert(m_convert, &from, &to, const_cast<uchar *>(src), int(length),
                                      reinterpret_cast<uchar *>(m_scratch.data()), m_scratch.size());
-    if (n < m_scratch.size())
+    return n >= m_scratch.size();
+}
+
+bool FrameDecoder::decodeConverted(const uchar *src, size_t length, uchar *out)
+{
+    if (!convertUpright(src, length))
         return false;
     // Upright rows -> bottom-up, padded.
     const int stride = bgrStride(m_width);
@@ -257,6 +272,39 @@ bool FrameDecoder::decodeConverted(const uchar *src, size_t length, uchar *out)
         std::memcpy(out + size_t(m_height - 1 - y) * stride,
                     m_scratch.constData() + size_t(y) * m_width * 3, size_t(m_width) * 3);
     return true;
+}
+
+// Each route writes the picture in its final place in one pass: TurboJPEG's colour
+// conversion and libyuv's produce the 32-bit pixels themselves, top-down.
+bool FrameDecoder::decodeBgra(const uchar *src, size_t length, uchar *out, int bytesPerLine)
+{
+    if (!src || !out || bytesPerLine < m_width * 4)
+        return false;
+    switch (m_route) {
+    case Route::Jpeg: {
+        if (!jpegFits(src, length))
+            return false;
+        // BGRA rather than BGRX: only BGRA promises the fourth byte 0xFF, which the
+        // painted image's format requires.
+        const int r = tjDecompress2(m_jpeg, src, static_cast<unsigned long>(length), out, m_width,
+                                    bytesPerLine, m_height, TJPF_BGRA, TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
+        return r == 0 || harmlessJpegWarning(src, length);
+    }
+    case Route::Yuyv:
+        return yuyvFits(length)
+               && libyuv::YUY2ToARGB(src, m_bytesPerLine, out, bytesPerLine, m_width, m_height) == 0;
+    case Route::Nv12:
+        return nv12Fits(length)
+               && libyuv::NV12ToARGB(src, m_bytesPerLine, src + size_t(m_bytesPerLine) * m_height,
+                                     m_bytesPerLine, out, bytesPerLine, m_width, m_height) == 0;
+    case Route::Convert:
+        return convertUpright(src, length)
+               && libyuv::RGB24ToARGB(reinterpret_cast<const uchar *>(m_scratch.constData()), m_width * 3,
+                                      out, bytesPerLine, m_width, m_height) == 0;
+    case Route::None:
+        break;
+    }
+    return false;
 }
 
 } // namespace video

@@ -7,9 +7,10 @@ struct v4lconvert_data;
 
 namespace video {
 
-// Decodes the frames of one negotiated V4L2 format straight into a bottom-up BGR24
-// buffer with 4-byte rows: MJPEG with TurboJPEG, YUYV and NV12 with libyuv, anything
-// libv4lconvert knows through it plus a row flip. Used by one capture worker at a time.
+// Decodes the frames of one negotiated V4L2 format in one pass, either into a bottom-up
+// BGR24 buffer with 4-byte rows or into an upright 32-bit picture (a frame sink's target):
+// MJPEG with TurboJPEG, YUYV and NV12 with libyuv, anything libv4lconvert knows through
+// it plus a row pass. Used by one capture worker at a time.
 class FrameDecoder
 {
 public:
@@ -31,15 +32,22 @@ public:
     // height). False, with `out` in an unspecified state, when the frame is short,
     // corrupt or of another size: the caller drops it.
     bool decode(const uchar *src, size_t length, uchar *out);
+    // The same frame into an upright picture of B, G, R, 0xFF pixels whose rows are
+    // `bytesPerLine` apart (at least 4 x width): the layout of a frame sink's target.
+    bool decodeBgra(const uchar *src, size_t length, uchar *out, int bytesPerLine);
 
 private:
     bool decodeJpeg(const uchar *src, size_t length, uchar *out);
-    void renewJpeg();
     bool harmlessJpegWarning(const uchar *src, size_t length);
     static bool endsWithEndMarker(const uchar *src, size_t length);
     bool decodeYuyv(const uchar *src, size_t length, uchar *out);
     bool decodeNv12(const uchar *src, size_t length, uchar *out);
     bool decodeConverted(const uchar *src, size_t length, uchar *out);
+    bool jpegFits(const uchar *src, size_t length);
+    bool yuyvFits(size_t length) const;
+    bool nv12Fits(size_t length) const;
+    // libv4lconvert's upright BGR24 rows into m_scratch; false when the frame is short.
+    bool convertUpright(const uchar *src, size_t length);
 
     Route m_route = Route::None;
     quint32 m_fourcc = 0;

@@ -6,15 +6,17 @@
 namespace video {
 
 // The simulated cameras named in TOLVANE_SIMULATED_DEVICES (comma-separated: doccam,
-// doccam-xu, webcam), read at every enumeration. Unknown names are skipped.
+// doccam-xu, webcam, replay:<file>[@<frames per second>]), read at every enumeration.
+// Unknown names are skipped. A replay entry is the document camera playing a recorded
+// clip (ReplayDevice); its file is read when it opens.
 class SimulatedBackend : public VideoBackend
 {
 public:
     QVector<DeviceInfo> devices() override;
     std::unique_ptr<VideoDevice> open(const DeviceInfo &device) override;
 
-    // The models the variable names, in its order.
-    static QVector<SimulatedModel> models();
+private:
+    static std::unique_ptr<VideoDevice> openReplay(const QString &entry);
 };
 
 } // namespace video

@@ -1,20 +1,15 @@
 #pragma once
 
+#include "pacedworker.h"
 #include "simulatedmodel.h"
 #include "simulatedpage.h"
-#include "videodevice.h"
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include "simulatedvideodevice.h"
 
 namespace video {
 
-class SimulatedCameraState;
-
 // An opened simulated camera: the capability list and properties of its model, and a
 // worker that produces the document page at the camera's frame rate.
-class SimulatedDevice : public VideoDevice
+class SimulatedDevice : public SimulatedVideoDevice
 {
 public:
     explicit SimulatedDevice(const SimulatedModel &model);
@@ -26,26 +21,18 @@ public:
     bool start(FrameCallback onFrame, LostCallback onLost) override;
     void stop() override;
     bool lost() const override;
-    bool propertyRange(Property p, PropertyRange *range) override;
-    bool propertyValue(Property p, long *value) override;
-    bool setProperty(Property p, long value) override;
 
 private:
-    void run(FrameCallback onFrame, LostCallback onLost);
+    void step(const FrameCallback &onFrame);
 
     SimulatedModel m_model;
-    SimulatedCameraState &m_state;
     QSize m_size;
 
     // Owned by the worker while it runs.
     SimulatedPage m_page;
     quint32 m_counter = 0;
 
-    std::thread m_worker;
-    mutable std::mutex m_mutex; // guards m_stop and m_lost
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    bool m_lost = false;
+    PacedWorker m_worker;
 };
 
 } // namespace video

@@ -257,7 +257,10 @@ bool V4l2Device::start(FrameCallback onFrame, LostCallback onLost)
     if (m_fd < 0 || m_worker.joinable() || m_size.isEmpty())
         return false;
     m_lost = false;
-    m_out.resize(int(bgrFrameBytes(m_size.width(), m_size.height())));
+    if (m_sink)
+        m_out = QByteArray(); // frames go straight into the sink
+    else
+        m_out.resize(int(bgrFrameBytes(m_size.width(), m_size.height())));
     int type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     if (!mapBuffers() || m_io.ioctl(m_fd, VIDIOC_STREAMON, &type) != 0) {
         // ENOSPC from STREAMON: the USB bus has too little bandwidth left for this size
@@ -275,6 +278,14 @@ bool V4l2Device::start(FrameCallback onFrame, LostCallback onLost)
     m_onFrame = std::move(onFrame);
     m_onLost = std::move(onLost);
     m_worker = std::thread(&V4l2Device::run, this);
+    return true;
+}
+
+bool V4l2Device::setFrameSink(std::shared_ptr<FrameSink> sink)
+{
+    if (m_worker.joinable())
+        return false;
+    m_sink = std::move(sink);
     return true;
 }
 
@@ -369,19 +380,33 @@ V4l2Device::Dequeue V4l2Device::handleFrame()
     if (m_io.ioctl(m_fd, VIDIOC_DQBUF, &buf) != 0)
         // ENODEV, EIO or anything lasting: lost, never a busy loop
         return errno == EAGAIN ? Dequeue::Nothing : Dequeue::Lost;
-    bool ok = false;
-    if (buf.index < m_buffers.size() && !(buf.flags & V4L2_BUF_FLAG_ERROR)) {
-        const Mapped &m = m_buffers[buf.index];
-        const size_t used = std::min<size_t>(buf.bytesused, m.length);
-        ok = m_decoder.decode(static_cast<const uchar *>(m.start), used,
-                              reinterpret_cast<uchar *>(m_out.data()));
-    }
+    bool sinkFrame = false;
+    const bool ok = decodeBuffer(buf, &sinkFrame);
     // Back to the driver before the session's work: never keep driver memory past here.
-    if (m_io.ioctl(m_fd, VIDIOC_QBUF, &buf) != 0 && deviceGone(errno))
-        return Dequeue::Lost;
-    if (ok)
+    const bool gone = m_io.ioctl(m_fd, VIDIOC_QBUF, &buf) != 0 && deviceGone(errno);
+    if (sinkFrame)
+        m_sink->endFrame(ok && !gone);
+    else if (ok && !gone)
         m_onFrame(reinterpret_cast<const uchar *>(m_out.constData()), m_out.size());
-    return Dequeue::Frame;
+    return gone ? Dequeue::Lost : Dequeue::Frame;
+}
+
+bool V4l2Device::decodeBuffer(const v4l2_buffer &buf, bool *handOn)
+{
+    *handOn = false;
+    if (buf.index >= m_buffers.size() || (buf.flags & V4L2_BUF_FLAG_ERROR))
+        return false;
+    const Mapped &m = m_buffers[buf.index];
+    const uchar *src = static_cast<const uchar *>(m.start);
+    const size_t used = std::min<size_t>(buf.bytesused, m.length);
+    if (!m_sink)
+        return m_decoder.decode(src, used, reinterpret_cast<uchar *>(m_out.data()));
+    // A frozen picture drops the frame here, before any decode work.
+    const FrameTarget target = m_sink->beginFrame(m_size.width(), m_size.height());
+    if (!target.bits)
+        return false;
+    *handOn = true;
+    return m_decoder.decodeBgra(src, used, target.bits, target.bytesPerLine);
 }
 
 bool V4l2Device::propertyRange(Property p, PropertyRange *range)

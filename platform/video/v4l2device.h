@@ -8,6 +8,7 @@
 #include <linux/videodev2.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,8 +21,8 @@ class V4l2Io;
 // on a worker thread.
 //
 // Ownership: the GUI thread owns everything while not streaming. While the worker runs
-// it alone touches the mapped buffers, the decoder and the output buffer; the GUI thread
-// only signals the stop (eventfd) and joins.
+// it alone touches the mapped buffers, the decoder and the output buffer (or the sink);
+// the GUI thread only signals the stop (eventfd) and joins.
 class V4l2Device : public VideoDevice
 {
 public:
@@ -35,6 +36,7 @@ public:
     QSize connectedSize() const override { return m_size; }
     bool lowerRate() override;
     bool start(FrameCallback onFrame, LostCallback onLost) override;
+    bool setFrameSink(std::shared_ptr<FrameSink> sink) override;
     int lastError() const override { return m_error; }
     void stop() override;
     bool lost() const override { return m_lost; }
@@ -69,6 +71,9 @@ private:
     void run();
     enum class Dequeue { Frame, Nothing, Lost };
     Dequeue handleFrame();
+    // Decodes a dequeued buffer into the sink's target or the BGR24 buffer; for the sink,
+    // `handOn` finishes the frame once the buffer is back with the driver.
+    bool decodeBuffer(const v4l2_buffer &buf, bool *handOn);
     // STREAMOFF gives every buffer back: queue them all again and STREAMON.
     bool restartStream();
     int stallLimitMs() const;
@@ -97,7 +102,8 @@ private:
 
     std::vector<Mapped> m_buffers;
     FrameDecoder m_decoder;
-    QByteArray m_out; // the bottom-up BGR24 frame handed on
+    QByteArray m_out; // the bottom-up BGR24 frame handed on when there is no sink
+    std::shared_ptr<FrameSink> m_sink;
     FrameCallback m_onFrame;
     LostCallback m_onLost;
     std::thread m_worker;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "framesink.h"
 #include "videotypes.h"
 
 #include <QVector>
+
+#include <memory>
 
 namespace video {
 
@@ -31,6 +34,11 @@ public:
     // a frame the device delivers short is dropped. False when streaming cannot start.
     // A stream that stops delivering is restarted once, then reported lost.
     virtual bool start(FrameCallback onFrame, LostCallback onLost) = 0;
+    // From the next start on, frames are decoded straight into the sink's target instead
+    // of going to the frame callback as BGR24; null goes back to the callback. False (and
+    // the callback stays) when the device only yields BGR24. Only while not streaming.
+    // The device keeps the sink as long as its worker may call it.
+    virtual bool setFrameSink(std::shared_ptr<FrameSink>) { return false; }
     // Why the last open, setFormat or start failed: an errno value (EBUSY: another
     // program holds the camera; ENOSPC: not enough USB bandwidth), 0 when unknown.
     virtual int lastError() const { return 0; }

@@ -49,9 +49,10 @@ private:
 class HeldBackend : public video::VideoBackend
 {
 public:
-    explicit HeldBackend(Held &held) : held(held)
+    explicit HeldBackend(Held &held, bool inPlace = false) : held(held)
     {
         setup.caps = capsOf({{8, 6}});
+        setup.decodesInPlace = inPlace;
         video::DeviceRegistry::instance().setBackends({this});
     }
     ~HeldBackend() override { video::DeviceRegistry::instance().setBackends({}); }
@@ -85,28 +86,47 @@ class TestDeviceCloser : public QObject
     Q_OBJECT
 
 private slots:
+    void closeAsideReturnsAndShutsTheDeviceOut_data();
     void closeAsideReturnsAndShutsTheDeviceOut();
     void reopenWaitsForTheRelease();
     void closeInPlaceIsDoneOnReturn();
 };
 
+void TestDeviceCloser::closeAsideReturnsAndShutsTheDeviceOut_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("frames through BufferCB") << false;
+    QTest::newRow("frames decoded in place") << true;
+}
+
 void TestDeviceCloser::closeAsideReturnsAndShutsTheDeviceOut()
 {
+    QFETCH(bool, inPlace);
     Held held;
-    HeldBackend backend(held);
+    HeldBackend backend(held, inPlace);
     CCameraDS cam;
     cam.closeAside = true;
     QSignalSpy stopped(&cam, &CCameraDS::cameraStopped);
     QVERIFY(cam.openCamera(0, 8, 6));
     Device *device = held.current;
-    device->deliver(solidFrame(8, 6, Qt::red));
+    auto deliver = [&](const QColor &colour) {
+        if (inPlace) {
+            QImage picture(8, 6, QImage::Format_RGB32);
+            picture.fill(colour);
+            device->deliverInPlace(picture);
+        } else {
+            device->deliver(solidFrame(8, 6, colour));
+        }
+    };
+    deliver(Qt::red);
+    QCOMPARE(cam.session().newestFrame().image.pixelColor(2, 2), QColor(Qt::red));
 
     cam.closeCamera(); // the stop is held: it returns all the same
     QVERIFY(!cam.isRunning());
     QVERIFY(eventually([&] { return held.stopsBegun == 1; }));
     QCOMPARE(held.stopsDone.load(), 0);
     // The device's worker is still running down: its frames and its loss stay out.
-    device->deliver(solidFrame(8, 6, Qt::blue));
+    deliver(Qt::blue);
     device->loseDevice();
     QCOMPARE(cam.session().newestFrame().image.pixelColor(2, 2), QColor(Qt::red));
     QCOMPARE(stopped.count(), 0);

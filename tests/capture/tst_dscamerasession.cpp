@@ -52,6 +52,7 @@ private slots:
     void fastCaptureIgnoresFlags();
     void slotPixelsAreReused();
     void heldPictureNeverChanges();
+    void laggingPainterCostsNoAllocation();
 };
 
 void TestDSCameraSession::uprightTrueColours_data()
@@ -192,6 +193,29 @@ void TestDSCameraSession::heldPictureNeverChanges()
     s.feed(solidFrame(8, 8, Qt::blue)); // the held picture's slot again
     QCOMPARE(held.pixelColor(4, 4), QColor(Qt::red));
     QCOMPARE(s.session.newestFrame().image.pixelColor(4, 4), QColor(Qt::blue));
+}
+
+// A GUI thread that still paints a slot's picture when the worker comes round to it again
+// gets the picture kept; once it let go, that picture is reused, not a new one made.
+void TestDSCameraSession::laggingPainterCostsNoAllocation()
+{
+    // Which picture an image is: its serial number, the upper half of its cache key
+    // (pixel addresses can repeat once freed memory is reused).
+    auto picture = [](const QImage &img) { return img.cacheKey() >> 32; };
+    Session s(64, 48);
+    const QByteArray frame = solidFrame(64, 48, Qt::red);
+    s.feed(frame);
+    s.feed(frame);
+    QImage held = s.session.newestFrame().image; // the second slot's, still being painted
+    const qint64 heldPicture = picture(held);
+    s.feed(frame);
+    s.feed(frame); // the second slot again, while held
+    QVERIFY(picture(s.session.newestFrame().image) != heldPicture);
+    held = s.session.newestFrame().image; // let go of the first, hold the new one
+    s.feed(frame);
+    s.feed(frame); // the second slot again, held again: the picture let go serves
+    QCOMPARE(s.session.newestFrame().slot, 1);
+    QCOMPARE(picture(s.session.newestFrame().image), heldPicture);
 }
 
 QTEST_GUILESS_MAIN(TestDSCameraSession)

@@ -1,7 +1,8 @@
 // Streams the simulated document camera on its real worker thread while the GUI thread
 // takes every frame and paints it, toggles freeze and double size and reads and writes
-// properties, for a few seconds. Built with ThreadSanitizer (TOLVANE_TSAN): the
-// hand-over between the threads must show no race.
+// properties, for a few seconds; then the replay camera the same way, whose frames are
+// decoded in place into the session's slots. Built with ThreadSanitizer (TOLVANE_TSAN):
+// the hand-over between the threads must show no race on either route.
 //
 // A plain main rather than QtTest: QtTest's watchdog thread synchronises inside Qt,
 // where ThreadSanitizer cannot see it, and would report races that are not ours.
@@ -11,11 +12,13 @@
 #include "annotation/paintwidget.h"
 #include "platform/video/simulatedbackend.h"
 #include "platform/video/simulatedcamerastate.h"
+#include "replayclips.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QApplication>
 #include <QEventLoop>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -36,9 +39,9 @@ void wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-bool streamAndPaint()
+bool streamAndPaint(const QByteArray &devices)
 {
-    qputenv("TOLVANE_SIMULATED_DEVICES", "doccam");
+    qputenv("TOLVANE_SIMULATED_DEVICES", devices);
     video::SimulatedBackend simulated;
     video::DeviceRegistry::instance().setBackends({&simulated});
 
@@ -79,13 +82,21 @@ bool streamAndPaint()
     delete item;
     video::DeviceRegistry::instance().setBackends({});
     CHECK(paints > 20);
-    std::printf("PASS: %d paints\n", paints);
+    std::printf("PASS: %s, %d paints\n", devices.constData(), paints);
     return true;
+}
+
+bool streamReplayAndPaint()
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mjpeg"));
+    CHECK(ReplayClips::writeClip(clip, ReplayClips::pageFrames(QSize(1280, 960), 4)));
+    return streamAndPaint(("replay:" + clip + "@30").toLocal8Bit());
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return streamAndPaint() ? 0 : 1;
+    return streamAndPaint("doccam") && streamReplayAndPaint() ? 0 : 1;
 }

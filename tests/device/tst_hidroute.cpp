@@ -7,6 +7,7 @@
 #include "device/hidroute.h"
 #include "simulation/simulatedbridge.h"
 #include "platform/video/simulatedcamerastate.h"
+#include "replayclips.h"
 
 #include <QLibrary>
 #include <QtTest>
@@ -91,6 +92,23 @@ private slots:
             QVERIFY(CCameraDS::cameraName(choice.index, name, sizeof name));
             QVERIFY(list.first().endsWith(QString::fromLocal8Bit(name)));
         }
+    }
+
+    // A replay clip is the document camera to the viewer: listed over the bridge's HID
+    // route, chosen, at the clip's frame size.
+    void replayIsTheDocumentCamera()
+    {
+        const QString clip = runtimeDir.filePath(QStringLiteral("clip.mjpeg"));
+        QVERIFY(ReplayClips::writeClip(clip, ReplayClips::pageFrames(QSize(800, 600), 2)));
+        simulate(("replay:" + clip).toLocal8Bit().constData());
+        CCameraDS cam;
+        QCOMPARE(cam.buildCameraList(), 1);
+        QCOMPARE(cam.cameraList, QStringList{"FbsReplay Document Camera"});
+        QCOMPARE(DeviceChannel::instance().transport(), ChannelTransport::HidKind);
+        const CameraChoice choice = chooseCamera(cam);
+        QVERIFY(choice.found());
+        QCOMPARE(choice.kind, 2);
+        QCOMPARE(QSize(choice.width, choice.height), QSize(800, 600));
     }
 
     void vendorCameraKeepsTheHidRouteUntried()

@@ -14,6 +14,8 @@
 #include <linux/videodev2.h>
 
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace video {
 // For the sets of properties below.
@@ -36,6 +38,7 @@ struct FakeCamera
     QSize connected;                                // empty: the size asked for
     QMap<video::Property, video::PropertyRange> props; // properties the device has
     QSet<video::Property> automaticModes;              // of those, with an automatic mode
+    bool decodesInPlace = false;                       // takes a frame sink
 };
 
 // Each size twice in a row, for each format in turn, as the seam lists them.
@@ -109,8 +112,27 @@ public:
         return true;
     }
 
+    bool setFrameSink(std::shared_ptr<video::FrameSink> s) override
+    {
+        if (!setup.decodesInPlace)
+            return false;
+        sink = std::move(s);
+        return true;
+    }
+
     // What the capture worker would do.
     void deliver(const QByteArray &frame) { onFrame(reinterpret_cast<const uchar *>(frame.constData()), frame.size()); }
+    // The same for a device that decodes in place: an upright picture into the sink.
+    void deliverInPlace(const QImage &upright)
+    {
+        const QImage img = upright.convertToFormat(QImage::Format_RGB32);
+        const video::FrameTarget t = sink->beginFrame(img.width(), img.height());
+        if (!t.bits)
+            return;
+        for (int y = 0; y < img.height(); ++y)
+            std::memcpy(t.bits + y * t.bytesPerLine, img.constScanLine(y), size_t(img.width()) * 4);
+        sink->endFrame(true);
+    }
     void loseDevice()
     {
         wasLost = true;
@@ -129,6 +151,7 @@ public:
     QSet<video::Property> automaticOn;
     video::FrameCallback onFrame;
     video::LostCallback onLost;
+    std::shared_ptr<video::FrameSink> sink;
 };
 
 // Installs itself as the only device source for its lifetime.

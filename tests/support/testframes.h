@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <libyuv/convert_from_argb.h>
+#include <linux/videodev2.h>
 #include <turbojpeg.h>
 
 namespace TestFrames {
@@ -51,11 +52,14 @@ inline QByteArray encodeJpeg(const QImage &upright, int quality = 85, int subsam
     return out;
 }
 
-// YUYV with `bytesPerLine` bytes a row (at least 2 * width).
+// Bytes of a YUYV row: whole pixel pairs, even for an odd width.
+inline int yuyvBytesPerLine(int width) { return (width + 1) / 2 * 4; }
+
+// YUYV with `bytesPerLine` bytes a row (at least whole pixel pairs).
 inline QByteArray toYuyv(const QImage &upright, int bytesPerLine = 0, bool uyvy = false)
 {
     const QImage img = upright.convertToFormat(QImage::Format_RGB32);
-    const int bpl = qMax(bytesPerLine, img.width() * 2);
+    const int bpl = qMax(bytesPerLine, yuyvBytesPerLine(img.width()));
     QByteArray out(bpl * img.height(), '\0');
     auto convert = uyvy ? libyuv::ARGBToUYVY : libyuv::ARGBToYUY2;
     convert(img.constBits(), img.bytesPerLine(), reinterpret_cast<uint8_t *>(out.data()), bpl, img.width(),
@@ -63,13 +67,16 @@ inline QByteArray toYuyv(const QImage &upright, int bytesPerLine = 0, bool uyvy 
     return out;
 }
 
+// NV12 as a driver lays it out: for an odd width the last pixel still has its chroma
+// pair, so rows (luma and chroma alike) are one byte longer than the width.
+inline int nv12BytesPerLine(int width) { return (width + 1) / 2 * 2; }
 inline QByteArray toNv12(const QImage &upright)
 {
     const QImage img = upright.convertToFormat(QImage::Format_RGB32);
-    const int w = img.width(), h = img.height();
-    QByteArray out(w * h + w * ((h + 1) / 2), '\0');
+    const int w = img.width(), h = img.height(), bpl = nv12BytesPerLine(w);
+    QByteArray out(bpl * h + bpl * ((h + 1) / 2), '\0');
     uint8_t *y = reinterpret_cast<uint8_t *>(out.data());
-    libyuv::ARGBToNV12(img.constBits(), img.bytesPerLine(), y, w, y + w * h, w, w, h);
+    libyuv::ARGBToNV12(img.constBits(), img.bytesPerLine(), y, bpl, y + bpl * h, bpl, w, h);
     return out;
 }
 
@@ -81,6 +88,33 @@ inline QByteArray toRgb24(const QImage &upright)
     for (int y = 0; y < img.height(); ++y)
         out.append(reinterpret_cast<const char *>(img.constScanLine(y)), img.width() * 3);
     return out;
+}
+
+// A page in a camera's format, with the row length its driver would report.
+struct Encoded
+{
+    quint32 fourcc;
+    QByteArray bytes;
+    int bytesPerLine;
+};
+// kind: "mjpeg" (4:2:2), "mjpeg 4:2:0", "yuyv", "yuyv padded" (64 bytes more a row),
+// "nv12", "uyvy"; anything else packed RGB24.
+inline Encoded encode(const QString &kind, const QImage &page)
+{
+    const int w = page.width();
+    if (kind == QLatin1String("mjpeg"))
+        return {V4L2_PIX_FMT_MJPEG, encodeJpeg(page), 0};
+    if (kind == QLatin1String("mjpeg 4:2:0"))
+        return {V4L2_PIX_FMT_MJPEG, encodeJpeg(page, 90, TJSAMP_420), 0};
+    if (kind == QLatin1String("yuyv"))
+        return {V4L2_PIX_FMT_YUYV, toYuyv(page), yuyvBytesPerLine(w)};
+    if (kind == QLatin1String("yuyv padded"))
+        return {V4L2_PIX_FMT_YUYV, toYuyv(page, yuyvBytesPerLine(w) + 64), yuyvBytesPerLine(w) + 64};
+    if (kind == QLatin1String("nv12"))
+        return {V4L2_PIX_FMT_NV12, toNv12(page), nv12BytesPerLine(w)};
+    if (kind == QLatin1String("uyvy"))
+        return {V4L2_PIX_FMT_UYVY, toYuyv(page, 0, true), yuyvBytesPerLine(w)};
+    return {V4L2_PIX_FMT_RGB24, toRgb24(page), 3 * w};
 }
 
 // A bottom-up BGR24 buffer with padded rows, as an upright image.

@@ -11,30 +11,6 @@ using video::FrameDecoder;
 
 Q_DECLARE_METATYPE(quint32)
 
-namespace {
-struct Encoded
-{
-    quint32 fourcc;
-    QByteArray bytes;
-    int bytesPerLine;
-};
-
-Encoded encode(const QString &kind, const QImage &page)
-{
-    const int w = page.width();
-    if (kind == "mjpeg")
-        return {V4L2_PIX_FMT_MJPEG, encodeJpeg(page), 0};
-    if (kind == "yuyv")
-        return {V4L2_PIX_FMT_YUYV, toYuyv(page), 2 * w};
-    if (kind == "yuyv padded")
-        return {V4L2_PIX_FMT_YUYV, toYuyv(page, 2 * w + 64), 2 * w + 64};
-    if (kind == "nv12")
-        return {V4L2_PIX_FMT_NV12, toNv12(page), w};
-    if (kind == "uyvy")
-        return {V4L2_PIX_FMT_UYVY, toYuyv(page, 0, true), 2 * w};
-    return {V4L2_PIX_FMT_RGB24, toRgb24(page), 3 * w};
-}
-} // namespace
 
 class TestFrameDecoder : public QObject
 {
@@ -51,8 +27,8 @@ private slots:
     void corruptJpegIsRefused();
     void damagedJpegFrames_data();
     void damagedJpegFrames();
-    void framesAfterARefusedHeader_data();
-    void framesAfterARefusedHeader();
+    void damagedJpegSpoilsNoLaterFrame_data();
+    void damagedJpegSpoilsNoLaterFrame();
     void unknownFormats();
     void preferences();
 };
@@ -206,37 +182,34 @@ void TestFrameDecoder::damagedJpegFrames()
              shown);
 }
 
-void TestFrameDecoder::framesAfterARefusedHeader_data()
+void TestFrameDecoder::damagedJpegSpoilsNoLaterFrame_data()
 {
     const QByteArray whole = encodeJpeg(markedPage(64, 48));
-    const int frameHeader = whole.indexOf(QByteArray::fromHex("ffc0"));
-    QByteArray noHeight = whole;
-    noHeight[frameHeader + 5] = 0;
-    noHeight[frameHeader + 6] = 0;
-
-    QTest::addColumn<QByteArray>("refused");
-    QTest::newRow("height 0") << noHeight;
-    QTest::newRow("cut in the frame header") << whole.left(frameHeader + 6);
-    QTest::newRow("cut in the tables") << whole.left(frameHeader - 20);
-    QTest::newRow("not a JPEG") << QByteArray(200, '\xAB');
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::newRow("junk after the start marker") << QByteArray::fromHex("ffd8ff") + QByteArray(500, '\x5a');
+    QTest::newRow("cut in the header") << whole.left(40);
+    QTest::newRow("cut in the scan") << whole.left(whole.size() / 2);
+    QTest::newRow("another size") << encodeJpeg(markedPage(32, 24));
 }
 
-// A camera's bad frame costs that frame only: the next good one decodes.
-void TestFrameDecoder::framesAfterARefusedHeader()
+// A camera sends a damaged frame now and then; the frames after it must still show, on
+// both ways out of the decoder.
+void TestFrameDecoder::damagedJpegSpoilsNoLaterFrame()
 {
-    QFETCH(QByteArray, refused);
+    QFETCH(QByteArray, damaged);
     const QByteArray good = encodeJpeg(markedPage(64, 48));
     FrameDecoder decoder;
     QVERIFY(decoder.configure(V4L2_PIX_FMT_MJPEG, 64, 48, 0, 0));
     QByteArray out(int(video::bgrFrameBytes(64, 48)), '\0');
-    auto decode = [&](const QByteArray &frame) {
-        return decoder.decode(reinterpret_cast<const uchar *>(frame.constData()), size_t(frame.size()),
-                              reinterpret_cast<uchar *>(out.data()));
-    };
-    QVERIFY(decode(good));
-    QVERIFY(!decode(refused));
-    QVERIFY(decode(good));
-    QVERIFY(decode(good));
+    QImage slot(64, 48, QImage::Format_RGB32);
+    auto bytes = [](const QByteArray &b) { return reinterpret_cast<const uchar *>(b.constData()); };
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(!decoder.decode(bytes(damaged), size_t(damaged.size()), reinterpret_cast<uchar *>(out.data())));
+        QVERIFY(decoder.decode(bytes(good), size_t(good.size()), reinterpret_cast<uchar *>(out.data())));
+        QVERIFY(!decoder.decodeBgra(bytes(damaged), size_t(damaged.size()), slot.bits(), slot.bytesPerLine()));
+        QVERIFY(decoder.decodeBgra(bytes(good), size_t(good.size()), slot.bits(), slot.bytesPerLine()));
+    }
+    QVERIFY(near(slot.pixelColor(markCentre(64, 48, 0)), Qt::red));
 }
 
 void TestFrameDecoder::unknownFormats()
