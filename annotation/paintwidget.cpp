@@ -131,17 +131,20 @@ void PaintWidget::takeAnnotation(QGraphicsItem *item)
         currentItem = nullptr; // the history may destroy it later
 }
 
+bool PaintWidget::gestureInProgress() const
+{
+    return deleteOnRelease || (currentItem && !buttonReleased);
+}
+
 void PaintWidget::undo()
 {
-    const bool gesture = deleteOnRelease || (currentItem && !buttonReleased);
-    if (!gesture)
+    if (!gestureInProgress())
         history.undo();
 }
 
 void PaintWidget::redo()
 {
-    const bool gesture = deleteOnRelease || (currentItem && !buttonReleased);
-    if (!gesture)
+    if (!gestureInProgress())
         history.redo();
 }
 

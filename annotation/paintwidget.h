@@ -97,6 +97,7 @@ private:
     Shape *createItem(Shape::Code code);
     void endRemoveGesture();
     void finishItem();
+    bool gestureInProgress() const;
 
     Variant m_variant;
     qreal m_topZ = 0; // the stacking place of the newest annotation

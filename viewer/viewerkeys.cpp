@@ -39,20 +39,21 @@ ViewerKeys::ViewerKeys(WTolvane *viewer)
     , m_viewer(viewer)
     , m_help(new QLabel(viewer))
 {
-    bind({"Space", "PgUp"}, &ViewerKeys::freeze);
-    bind({"Ctrl+S"}, &ViewerKeys::save);
-    bind({"Ctrl+Shift+S", "F12", "PgDown"}, &ViewerKeys::capture);
-    bind({"+", "=", "Shift++"}, &ViewerKeys::zoomIn);
-    bind({"-"}, &ViewerKeys::zoomOut);
-    bind({"0"}, &ViewerKeys::fit);
-    bind({"1"}, &ViewerKeys::actualSize);
-    bind({"R"}, &ViewerKeys::turnRight);
-    bind({"L"}, &ViewerKeys::turnLeft);
-    bind({"M"}, &ViewerKeys::mirror);
-    bind({"F"}, &ViewerKeys::flip);
-    bind({"B"}, &ViewerKeys::blank);
-    bind({"Esc"}, &ViewerKeys::escape);
-    bind({"F1"}, &ViewerKeys::help);
+    // The buttons' own slots; the switches that have no button are this object's.
+    bind({"Space", "PgUp"}, viewer->settingPanel(), &QWinSetting::freeze_ctl);
+    bind({"Ctrl+S"}, viewer, &WTolvane::ViewSaveTriggered);
+    bind({"Ctrl+Shift+S", "F12", "PgDown"}, viewer, &WTolvane::SceneSaveTriggered);
+    bind({"+", "=", "Shift++"}, viewer, &WTolvane::zoomIn);
+    bind({"-"}, viewer, &WTolvane::zoomOut);
+    bind({"0"}, viewer, &WTolvane::FitBestView);
+    bind({"1"}, viewer, &WTolvane::FitFullView);
+    bind({"R"}, viewer, &WTolvane::rotateRight);
+    bind({"L"}, viewer, &WTolvane::rotateLeft);
+    bind({"M"}, this, &ViewerKeys::mirror);
+    bind({"F"}, this, &ViewerKeys::flip);
+    bind({"B"}, this, &ViewerKeys::blank);
+    bind({"Esc"}, this, &ViewerKeys::escape);
+    bind({"F1"}, this, &ViewerKeys::help);
     new HistoryKeys(viewer->annotationScene(), viewer, Qt::ApplicationShortcut);
 
     m_help->setText(keyTable());
@@ -76,59 +77,15 @@ QString ViewerKeys::keyTable()
     return QStringLiteral("<table>") + rows + QStringLiteral("</table>");
 }
 
-void ViewerKeys::bind(const QStringList &keys, void (ViewerKeys::*action)())
+template <typename Receiver>
+void ViewerKeys::bind(const QStringList &keys, Receiver *receiver, void (Receiver::*action)())
 {
     for (const QString &key : keys) {
         // Any of the viewer's windows: its panels are tool windows of the main window.
         auto *shortcut = new QShortcut(QKeySequence(key), m_viewer);
         shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
+        connect(shortcut, &QShortcut::activated, receiver, action);
     }
-}
-
-void ViewerKeys::freeze()
-{
-    m_viewer->settingPanel()->freeze_ctl();
-}
-
-void ViewerKeys::save()
-{
-    m_viewer->ViewSaveTriggered();
-}
-
-void ViewerKeys::capture()
-{
-    m_viewer->SceneSaveTriggered();
-}
-
-void ViewerKeys::zoomIn()
-{
-    m_viewer->zoomIn();
-}
-
-void ViewerKeys::zoomOut()
-{
-    m_viewer->zoomOut();
-}
-
-void ViewerKeys::fit()
-{
-    m_viewer->FitBestView();
-}
-
-void ViewerKeys::actualSize()
-{
-    m_viewer->FitFullView();
-}
-
-void ViewerKeys::turnRight()
-{
-    m_viewer->rotateRight();
-}
-
-void ViewerKeys::turnLeft()
-{
-    m_viewer->rotateLeft();
 }
 
 void ViewerKeys::mirror()

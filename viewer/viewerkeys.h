@@ -26,16 +26,8 @@ public:
     static QString keyTable();
 
 private:
-    void bind(const QStringList &keys, void (ViewerKeys::*action)());
-    void freeze();
-    void save();
-    void capture();
-    void zoomIn();
-    void zoomOut();
-    void fit();
-    void actualSize();
-    void turnRight();
-    void turnLeft();
+    template <typename Receiver>
+    void bind(const QStringList &keys, Receiver *receiver, void (Receiver::*action)());
     void mirror();
     void flip();
     void blank();
