@@ -43,6 +43,10 @@ void Pixmap::clearDisc(const QPointF &centre)
     QPixmap layer = pixmap();
     if (layer.isNull())
         return;
+    // The item keeps a share of its pixmap: drop it while the disc is cleared, so the
+    // painter works in the layer's own pixels instead of copying the whole layer at every
+    // move (the pass's start keeps its share: only the pass's first disc copies).
+    setPixmap(QPixmap());
     // A layer without an alpha channel (an all-opaque picture) has nothing to clear
     // into: give it one first.
     if (!layer.hasAlphaChannel())

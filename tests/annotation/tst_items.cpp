@@ -62,6 +62,7 @@ private slots:
     void removeNeverTakesBackground();
     void eraserClearsDiscs_data();
     void eraserClearsDiscs();
+    void eraserWorksInPlace();
 };
 
 void TestItems::clickWithoutMovement()
@@ -449,6 +450,28 @@ void TestItems::eraserClearsDiscs()
         QCOMPARE(alpha(cx - radius + 2, 100 - radius + 2), 255);
     }
     QCOMPARE(alpha(100, 100 - qMin(radius, 20) - 2), 255);
+}
+
+// A pass copies the layer once, for its start; every later disc clears the same pixels.
+// (At 5 MP a copy per move is 20 MB moved for every pointer event.)
+void TestItems::eraserWorksInPlace()
+{
+    QImage black(400, 300, QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    Pixmap layer;
+    layer.setPixmap(QPixmap::fromImage(black));
+    layer.beginPass();
+    layer.startDraw(At(QPointF(50, 50)));
+    const uchar *pixels = layer.pixmap().toImage().constBits();
+    for (int x = 60; x < 300; x += 10)
+        layer.drawTo(At(QPointF(x, 50 + x / 4)));
+    QCOMPARE(layer.pixmap().toImage().constBits(), pixels);
+
+    const Pixmap::Pass pass = layer.endPass();
+    QVERIFY(pass.changed());
+    // The start of the pass kept its own pixels.
+    QCOMPARE(qAlpha(pass.before.pixel(QPoint(50, 50) - pass.at)), 255);
+    QCOMPARE(qAlpha(pass.after.pixel(QPoint(50, 50) - pass.at)), 0);
 }
 
 QTEST_MAIN(TestItems)
