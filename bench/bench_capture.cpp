@@ -381,7 +381,7 @@ double threadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// The two figures above, paired: each iteration decodes the frame alone and then runs the
+// The two figures above, paired: each iteration decodes the frame alone and runs the
 // worker's frame, each timed by this thread's CPU clock, so both see the same load of a
 // shared machine; the ratio of the sums is this goal's figure.
 void BM_Worker_PairedWithDecodeAlone(benchmark::State &state)
@@ -398,13 +398,21 @@ void BM_Worker_PairedWithDecodeAlone(benchmark::State &state)
         w.session.endFrame(w.decoder.decodeBgra(w.jpeg(), w.jpegLength(), t.bits, t.bytesPerLine));
     };
     double decodeMs = 0, workerMs = 0;
-    w.run(state, [&] {
+    // Each goes first every other time: the first of a pair meets the caches as the
+    // other one left them.
+    bool aloneFirst = true;
+    auto timed = [](auto &&work) {
         const double t0 = threadCpuMs();
-        decodeAlone();
-        const double t1 = threadCpuMs();
-        inPlace();
-        decodeMs += t1 - t0;
-        workerMs += threadCpuMs() - t1;
+        work();
+        return threadCpuMs() - t0;
+    };
+    w.run(state, [&] {
+        if (aloneFirst)
+            decodeMs += timed(decodeAlone);
+        workerMs += timed(inPlace);
+        if (!aloneFirst)
+            decodeMs += timed(decodeAlone);
+        aloneFirst = !aloneFirst;
     });
     state.counters["decode ms"] = benchmark::Counter(decodeMs, benchmark::Counter::kAvgIterations);
     state.counters["worker ms"] = benchmark::Counter(workerMs, benchmark::Counter::kAvgIterations);
