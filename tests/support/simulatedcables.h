@@ -1,0 +1,54 @@
+#pragma once
+
+// The simulated cameras with their cables worked from outside, as the control file of
+// TOLVANE_SIMULATED_UNPLUGGED works them: a test names its cameras, then pulls and plugs
+// cables by rewriting that file. Programs started by the test get the same variables.
+
+#include "platform/video/simulatedcamerastate.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+class SimulatedCables
+{
+public:
+    // Names the cameras (TOLVANE_SIMULATED_DEVICES) with every cable plugged in.
+    explicit SimulatedCables(const QByteArray &devices)
+    {
+        qputenv("TOLVANE_SIMULATED_DEVICES", devices);
+        qputenv("TOLVANE_SIMULATED_UNPLUGGED", QFile::encodeName(controlFile()));
+        for (const char *model : {"doccam", "webcam"})
+            video::SimulatedCameraState::of(QString::fromLatin1(model)).reset();
+        pull({});
+    }
+    ~SimulatedCables()
+    {
+        qunsetenv("TOLVANE_SIMULATED_UNPLUGGED");
+        qunsetenv("TOLVANE_SIMULATED_DEVICES");
+        for (const char *model : {"doccam", "webcam"})
+            video::SimulatedCameraState::of(QString::fromLatin1(model)).reset();
+    }
+
+    QString controlFile() const { return m_dir.filePath(QStringLiteral("unplugged")); }
+
+    // Pulls the cables of `cameras` and plugs every other one back in.
+    void pull(const QStringList &cameras) const { write(controlFile(), cameras); }
+
+    // Replaces the control file in one step, as a controlling script should: a rename
+    // over it, so that no reader sees it half written.
+    static bool write(const QString &file, const QStringList &cameras)
+    {
+        QFile next(file + QStringLiteral(".next"));
+        if (!next.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        next.write(cameras.join(QLatin1Char('\n')).toUtf8() + '\n');
+        next.close();
+        return std::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(file).constData()) == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
