@@ -4,13 +4,10 @@
 // TOLVANE_SIMULATED_UNPLUGGED works them: a test names its cameras, then pulls and plugs
 // cables by rewriting that file. Programs started by the test get the same variables.
 
+#include "cablefile.h"
 #include "platform/video/simulatedcamerastate.h"
 
-#include <QFile>
-#include <QStringList>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 class SimulatedCables
 {
@@ -35,19 +32,7 @@ public:
     QString controlFile() const { return m_dir.filePath(QStringLiteral("unplugged")); }
 
     // Pulls the cables of `cameras` and plugs every other one back in.
-    void pull(const QStringList &cameras) const { write(controlFile(), cameras); }
-
-    // Replaces the control file in one step, as a controlling script should: a rename
-    // over it, so that no reader sees it half written.
-    static bool write(const QString &file, const QStringList &cameras)
-    {
-        QFile next(file + QStringLiteral(".next"));
-        if (!next.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        next.write(cameras.join(QLatin1Char('\n')).toUtf8() + '\n');
-        next.close();
-        return std::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(file).constData()) == 0;
-    }
+    void pull(const QStringList &cameras) const { CableFile::write(controlFile(), cameras); }
 
 private:
     QTemporaryDir m_dir;

@@ -251,7 +251,7 @@ void TestDeviceWatcher::watcherAnnouncesAsUdevWould()
     SimulatedCables cables("doccam,webcam");
     auto write = [&](const QByteArray &text) {
         if (!inPlace)
-            return SimulatedCables::write(cables.controlFile(), QString::fromLatin1(text).split(' ', Qt::SkipEmptyParts));
+            return CableFile::write(cables.controlFile(), QString::fromLatin1(text).split(' ', Qt::SkipEmptyParts));
         QFile file(cables.controlFile());
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
     };
