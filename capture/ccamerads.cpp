@@ -300,8 +300,15 @@ bool CCameraDS::startDevice()
 bool CCameraDS::startInto(video::VideoDevice &device, const std::shared_ptr<CaptureGate> &gate)
 {
     const QSize connected = device.connectedSize();
-    m_callback.session.width = connected.width();
-    m_callback.session.height = connected.height();
+    {
+        // Behind the gate: a handover called off meanwhile leaves the size to whoever
+        // opens the camera now.
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        if (!gate->open)
+            return false;
+        m_callback.session.width = connected.width();
+        m_callback.session.height = connected.height();
+    }
     // A device that decodes does so straight into the session's slots, behind the gate;
     // one that yields BGR24 goes through the callback object.
     device.setFrameSink(std::make_shared<GatedFrameSink>(gate, m_callback.session));

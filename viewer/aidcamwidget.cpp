@@ -71,13 +71,24 @@ void AidCamWidget::closeCamera()
     m_closed = true;
     if (m_opener.joinable())
         m_opener.join();
-    m_return->forget();
+    if (m_return)
+        m_return->forget();
     videoItem->camera.closeCamera();
 }
 
 void AidCamWidget::followDevices(video::DeviceWatcher *watcher)
 {
-    connect(watcher, &video::DeviceWatcher::deviceArrived, m_return.get(), &CameraReturn::deviceArrived);
+    m_watcher = watcher;
+    if (m_return)
+        connect(watcher, &video::DeviceWatcher::deviceArrived, m_return.get(), &CameraReturn::deviceArrived);
+}
+
+void AidCamWidget::followCamera()
+{
+    m_return = std::make_unique<CameraReturn>(videoItem->camera);
+    connect(m_return.get(), &CameraReturn::cameraBack, m_lostNotice, &QWidget::hide);
+    if (m_watcher)
+        followDevices(m_watcher);
 }
 
 QLabel *AidCamWidget::lostNotice() const
@@ -100,11 +111,9 @@ void AidCamWidget::createScene()
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lostNotice = new DisconnectedNotice(view, 9, 8);
-    m_return = std::make_unique<CameraReturn>(videoItem->camera);
     // The loss is reported on the capture worker.
     connect(&videoItem->camera, &CCameraDS::cameraStopped, m_lostNotice, &DisconnectedNotice::showOverPicture,
             Qt::QueuedConnection);
-    connect(m_return.get(), &CameraReturn::cameraBack, m_lostNotice, &QWidget::hide);
 }
 
 int AidCamWidget::chooseDevice(int mainIndex)
@@ -156,6 +165,7 @@ void AidCamWidget::opened(int index, bool ok)
         m_warning(this, QStringLiteral("Error!"), QStringLiteral("Open Secondary Camera Error!"));
     } else {
         videoItem->cameraStarted();
+        followCamera();
         QSettings settings(latin1(SettingsStore::Organisation), latin1(SettingsStore::ViewerApplication));
         settings.setValue(latin1(SettingsStore::AidCamIndexKey), index);
         settings.setValue(latin1(SettingsStore::AidCamNameKey),

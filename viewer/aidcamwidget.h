@@ -50,7 +50,7 @@ public:
     bool isOpening() const { return m_opener.joinable(); }
     // Closes the window's camera, once its opening is over; the window stays as it is.
     void closeCamera();
-    // Arrivals of devices bring the camera back after it went away.
+    // Arrivals of devices bring the camera back after it went away, once it was open.
     void followDevices(video::DeviceWatcher *watcher);
     // The notice over the last picture while the camera is gone.
     QLabel *lostNotice() const;
@@ -73,6 +73,8 @@ private:
     // Opens and reopens at the first listed size on m_opener; opened() follows.
     void openAside(int index);
     void opened(int index, bool ok);
+    // From the open on: the camera comes back by itself when it returns.
+    void followCamera();
     void showPicture();
     void createButtons();
     void layOut();
@@ -92,7 +94,9 @@ private:
     QPixmap m_exchangePicture;
     QString name;
     DisconnectedNotice *m_lostNotice = nullptr;
-    // Before the camera's item goes: it waits for a search reaching the camera.
+    video::DeviceWatcher *m_watcher = nullptr;
+    // Made once the camera is open, as nothing on the GUI thread may touch it before;
+    // goes before the camera's item: it waits for a search reaching the camera.
     std::unique_ptr<CameraReturn> m_return;
     std::thread m_opener;
     bool m_closed = false;
