@@ -13,8 +13,7 @@
 // a viewer that ends during it, as a crash. TOLVANE_BENCH_CYCLES sets another count than
 // 100. It takes about a second a cycle: not part of scripts/test.
 
-#include "cablefile.h"
-#include "xsession.h"
+#include "cabledviewer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -34,7 +32,6 @@
 
 namespace {
 const QSize Screen(1280, 1024);
-const QSize Frame(2592, 1944);
 const int StageTimeoutMs = 10000;
 const int PollMs = 5;
 
@@ -56,25 +53,15 @@ public:
         display = XOpenDisplay(x.displayName().toLatin1().constData());
         if (!display)
             return fail(why, QStringLiteral("cannot reach the X server"));
-        QSettings(dir.filePath("config/kelbrin-tech/worksetting.conf"), QSettings::IniFormat)
-            .setValue("imagedir", dir.filePath("pictures"));
         CableFile::write(control(), {});
-        QProcessEnvironment env = x.env();
-        env.insert("TOLVANE_SIMULATED_DEVICES", "doccam");
-        env.insert("TOLVANE_SIMULATED_UNPLUGGED", control());
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        viewer.setProcessEnvironment(env);
-        viewer.setWorkingDirectory(QStringLiteral(TOLVANE_RUN_DIR));
         viewer.setStandardOutputFile(QProcess::nullDevice());
         viewer.setStandardErrorFile(QProcess::nullDevice());
-        viewer.start(QStringLiteral("./WTolvane"), QStringList());
-        if (!viewer.waitForStarted(5000))
+        if (!CabledViewer::start(viewer, x, control(), dir.filePath("config")))
             return fail(why, QStringLiteral("./WTolvane did not start"));
-        // The picture fitted to the whole screen; its counter box at the bottom centre,
-        // the notice centred 48 pixels from the top.
-        const double scale = qMin(double(Screen.width()) / Frame.width(), double(Screen.height()) / Frame.height());
-        const QSize shown(qRound(Frame.width() * scale), qRound(Frame.height() * scale));
-        const QRect picture(QPoint((Screen.width() - shown.width()) / 2, (Screen.height() - shown.height()) / 2), shown);
+        // Its counter box at the bottom centre of the page, the notice centred 48 pixels
+        // from the top.
+        const QRect picture = CabledViewer::fittedPage(Screen);
+        const double scale = picture.width() / double(CabledViewer::Page.width());
         counter = QRect(picture.center().x() - 140, picture.bottom() - int(200 * scale), 280, int(120 * scale));
         notice = QRect(Screen.width() / 2 - 100, 52, 200, 24);
         if (!waitFor([this] { return moving(); }, 30000))

@@ -37,6 +37,19 @@ struct Stage
     video::SimulatedBackend backend;
     video::DeviceWatcher watcher;
 };
+
+// A camera (not opened yet) whose return follows the watcher's arrivals.
+struct Followed : Stage
+{
+    explicit Followed(const QByteArray &devices) : Stage(devices)
+    {
+        QObject::connect(&watcher, &video::DeviceWatcher::deviceArrived, &back, &CameraReturn::deviceArrived);
+    }
+
+    CCameraDS camera;
+    CameraReturn back{camera};
+    QSignalSpy returned{&back, &CameraReturn::cameraBack};
+};
 } // namespace
 
 class TestCameraReturn : public QObject
@@ -106,15 +119,11 @@ void TestCameraReturn::comesBackAtTheSizeItHad()
     QFETCH(QSize, size);
     QFETCH(bool, frozen);
     QFETCH(bool, doubled);
-    Stage stage("webcam,doccam");
-    CCameraDS camera;
-    camera.refreshDevices();
+    Followed stage("webcam,doccam");
+    CCameraDS &camera = stage.camera;
     QVERIFY(camera.openCamera(1, 640, 480));
     QVERIFY(camera.setResolution(size.width(), size.height()));
-    CameraReturn back(camera);
-    connect(&stage.watcher, &video::DeviceWatcher::deviceArrived, &back, &CameraReturn::deviceArrived);
     QSignalSpy stopped(&camera, &CCameraDS::cameraStopped);
-    QSignalSpy returned(&back, &CameraReturn::cameraBack);
     QSignalSpy frames(&camera.session(), &DSCameraSession::frame_in);
     QTRY_VERIFY(frames.count() > 0);
     camera.session().paused = frozen;
@@ -122,9 +131,9 @@ void TestCameraReturn::comesBackAtTheSizeItHad()
 
     stage.cables.pull({"doccam"});
     QTRY_COMPARE(stopped.count(), 1);
-    QVERIFY(back.awaiting());
+    QVERIFY(stage.back.awaiting());
     stage.cables.pull({});
-    QTRY_COMPARE(returned.count(), 1);
+    QTRY_COMPARE(stage.returned.count(), 1);
     QVERIFY(camera.isRunning());
     QVERIFY(!camera.deviceLost());
     QCOMPARE(QSize(camera.width(), camera.height()), size);
@@ -139,45 +148,38 @@ void TestCameraReturn::comesBackAtTheSizeItHad()
     }
     QTRY_VERIFY(frames.count() > 0);
     QCOMPARE(camera.session().newestFrame().image.size(), size);
-    QVERIFY(!back.awaiting());
+    QVERIFY(!stage.back.awaiting());
 }
 
 void TestCameraReturn::anotherCameraArrivingLeavesItAway()
 {
-    Stage stage("doccam,webcam");
-    CCameraDS camera;
+    Followed stage("doccam,webcam");
+    CCameraDS &camera = stage.camera;
     QVERIFY(camera.openCamera(0, 640, 480));
-    CameraReturn back(camera);
-    connect(&stage.watcher, &video::DeviceWatcher::deviceArrived, &back, &CameraReturn::deviceArrived);
-    QSignalSpy returned(&back, &CameraReturn::cameraBack);
     stage.cables.pull({"doccam", "webcam"});
     QTRY_VERIFY(camera.deviceLost());
-    QTRY_VERIFY(back.awaiting() && !back.searching());
+    QTRY_VERIFY(stage.back.awaiting() && !stage.back.searching());
     stage.cables.pull({"doccam"}); // the webcam arrives: a search, which finds nothing
-    QTRY_VERIFY(!back.searching());
-    QVERIFY(back.awaiting());
+    QTRY_VERIFY(!stage.back.searching());
+    QVERIFY(stage.back.awaiting());
     QVERIFY(camera.deviceLost());
-    QCOMPARE(returned.count(), 0);
+    QCOMPARE(stage.returned.count(), 0);
     stage.cables.pull({});
-    QTRY_COMPARE(returned.count(), 1);
+    QTRY_COMPARE(stage.returned.count(), 1);
     QCOMPARE(camera.devices().at(camera.currentIndex).node, QStringLiteral("doccam"));
 }
 
 void TestCameraReturn::forgottenCameraStaysAway()
 {
-    Stage stage("doccam");
-    CCameraDS camera;
-    QVERIFY(camera.openCamera(0, 640, 480));
-    CameraReturn back(camera);
-    connect(&stage.watcher, &video::DeviceWatcher::deviceArrived, &back, &CameraReturn::deviceArrived);
-    QSignalSpy returned(&back, &CameraReturn::cameraBack);
+    Followed stage("doccam");
+    QVERIFY(stage.camera.openCamera(0, 640, 480));
     stage.cables.pull({"doccam"});
-    QTRY_VERIFY(back.awaiting() && !back.searching());
-    back.forget(); // the owner closed it for good
+    QTRY_VERIFY(stage.back.awaiting() && !stage.back.searching());
+    stage.back.forget(); // the owner closed it for good
     stage.cables.pull({});
     QTest::qWait(300);
-    QCOMPARE(returned.count(), 0);
-    QVERIFY(camera.deviceLost());
+    QCOMPARE(stage.returned.count(), 0);
+    QVERIFY(stage.camera.deviceLost());
 }
 
 void TestCameraReturn::closeCallsTheHandoverOff()

@@ -4,17 +4,15 @@
 // goes again with the live page, the arrow drawn before still on it. Exit then ends the
 // program normally.
 
-#include "cablefile.h"
-#include "xsession.h"
+#include "cabledviewer.h"
 
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 const QSize Screen(1280, 1024);
-const QSize Frame(2592, 1944);
+const QSize Frame = CabledViewer::Page;
 const int Cycles = 3;
 // Panels on a 1280 x 1024 desktop without a panel: the left panel at (8, 382), the
 // bottom bar at (230, 963).
@@ -66,14 +64,7 @@ private:
                && near(shot.pixelColor(picture.topRight() + QPoint(-c, c)), Qt::green)
                && near(shot.pixelColor(picture.bottomLeft() + QPoint(c, -c)), Qt::blue);
     }
-    bool blueNear(const QImage &shot, QPoint at) const
-    {
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx)
-                if (near(shot.pixelColor(at + QPoint(dx, dy)), QColor(0, 0, 255), 60))
-                    return true;
-        return false;
-    }
+    bool blueNear(const QImage &shot, QPoint at) const { return XSession::colourAround(shot, at, QColor(0, 0, 255)); }
     // The picture without the notice's rows.
     QImage page(const QImage &shot) const { return shot.copy(picture.adjusted(0, 120, 0, 0)); }
 
@@ -87,23 +78,11 @@ private:
 void tst_e2e_hotplug::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QSettings(dir.filePath("config/kelbrin-tech/worksetting.conf"), QSettings::IniFormat)
-        .setValue("imagedir", dir.filePath("pictures"));
     QVERIFY2(x.start(QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height())), qPrintable(x.why()));
     pull({});
-    QProcessEnvironment env = x.env();
-    env.insert("TOLVANE_SIMULATED_DEVICES", "doccam");
-    env.insert("TOLVANE_SIMULATED_UNPLUGGED", control());
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    viewer.setProcessEnvironment(env);
-    viewer.setWorkingDirectory(QStringLiteral(TOLVANE_RUN_DIR));
     viewer.setProcessChannelMode(QProcess::ForwardedChannels);
-    viewer.start(QStringLiteral("./WTolvane"), QStringList());
-    QVERIFY2(viewer.waitForStarted(5000), "./WTolvane did not start");
-    // Fitted into the whole screen (openbox, no panel), centred.
-    const double scale = qMin(double(Screen.width()) / Frame.width(), double(Screen.height()) / Frame.height());
-    const QSize shown(qRound(Frame.width() * scale), qRound(Frame.height() * scale));
-    picture = QRect(QPoint((Screen.width() - shown.width()) / 2, (Screen.height() - shown.height()) / 2), shown);
+    QVERIFY2(CabledViewer::start(viewer, x, control(), dir.filePath("config")), "./WTolvane did not start");
+    picture = CabledViewer::fittedPage(Screen);
 }
 
 void tst_e2e_hotplug::showsTheLivePage()
