@@ -1,5 +1,6 @@
 #include "ccamerads.h"
 
+#include "cameramatch.h"
 #include "devicecloser.h"
 #include "gatedframesink.h"
 #include "platform/video/deviceregistry.h"
@@ -262,6 +263,7 @@ bool CCameraDS::openDevice(const video::DeviceInfo &device, int index, int width
     closeCamera();
     DeviceCloser::waitFor(device.node); // the kernel streams a node once
     m_deviceInfo = device;
+    m_wantedSize = QSize(width, height);
     m_lastError = 0;
     m_device = video::DeviceRegistry::instance().open(device);
     if (!m_device) {
@@ -278,22 +280,39 @@ bool CCameraDS::openDevice(const video::DeviceInfo &device, int index, int width
     }
     running = true;
     currentIndex = index;
+    m_wantedSize = QSize(m_width, m_height);
     return true;
 }
 
 bool CCameraDS::startDevice()
 {
     const QSize connected = m_device->connectedSize();
-    m_width = m_callback.session.width = connected.width();
-    m_height = m_callback.session.height = connected.height();
+    m_width = connected.width();
+    m_height = connected.height();
     m_lost = false;
     // A gate of this start's own: a worker still running down after closeCamera() finds
     // it shut, whatever this camera opens meanwhile.
-    const std::shared_ptr<CaptureGate> gate = m_gate = std::make_shared<CaptureGate>();
+    m_gate = std::make_shared<CaptureGate>();
+    const bool started = startInto(*m_device, m_gate);
+    return started || (bandwidthFallback && m_device->lastError() == ENOSPC && startWithinBandwidth());
+}
+
+bool CCameraDS::startInto(video::VideoDevice &device, const std::shared_ptr<CaptureGate> &gate)
+{
+    const QSize connected = device.connectedSize();
+    {
+        // Behind the gate: a handover called off meanwhile leaves the size to whoever
+        // opens the camera now.
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        if (!gate->open)
+            return false;
+        m_callback.session.width = connected.width();
+        m_callback.session.height = connected.height();
+    }
     // A device that decodes does so straight into the session's slots, behind the gate;
     // one that yields BGR24 goes through the callback object.
-    m_device->setFrameSink(std::make_shared<GatedFrameSink>(gate, m_callback.session));
-    const bool started = m_device->start(
+    device.setFrameSink(std::make_shared<GatedFrameSink>(gate, m_callback.session));
+    return device.start(
         [this, gate](const uchar *data, long length) {
             std::lock_guard<std::mutex> lock(gate->mutex);
             if (gate->open)
@@ -306,7 +325,6 @@ bool CCameraDS::startDevice()
             m_lost = true;
             emit cameraStopped();
         });
-    return started || (bandwidthFallback && m_device->lastError() == ENOSPC && startWithinBandwidth());
 }
 
 // Each slower rate of the size, then each smaller size offered (at its fastest rate and
@@ -359,6 +377,12 @@ QString CCameraDS::failureReason(int error)
 
 void CCameraDS::closeCamera()
 {
+    if (m_handoverGate) {
+        // A device being brought back is not to reach the camera either.
+        std::lock_guard<std::mutex> lock(m_handoverGate->mutex);
+        m_handoverGate->open = false;
+    }
+    m_handoverGate.reset();
     if (m_gate) {
         // Waits for a frame being converted, at most; no callback gets past it after this.
         std::lock_guard<std::mutex> lock(m_gate->mutex);
@@ -384,6 +408,104 @@ bool CCameraDS::setResolution(int width, int height)
     // The same device again, by its node: a listing taken since may number it otherwise.
     const video::DeviceInfo device = m_deviceInfo;
     return openDevice(device, currentIndex, width, height);
+}
+
+CCameraDS::Handover CCameraDS::beginHandover()
+{
+    Handover h;
+    if (currentIndex == NeverOpened || m_wantedSize.isEmpty())
+        return h;
+    if (m_handoverGate) {
+        std::lock_guard<std::mutex> lock(m_handoverGate->mutex);
+        m_handoverGate->open = false; // one handover at a time: the newest
+    }
+    h.gate = m_handoverGate = std::make_shared<CaptureGate>();
+    h.gone = m_deviceInfo;
+    h.size = m_wantedSize;
+    h.bandwidthFallback = bandwidthFallback;
+    return h;
+}
+
+bool CCameraDS::bringBack(Handover &h)
+{
+    if (!h.gate) {
+        h.error = ENODEV;
+        return false;
+    }
+    h.listing = video::DeviceRegistry::instance().devices();
+    h.error = ENOENT; // nothing like it listed
+    for (int i : CameraMatch::candidates(h.listing, h.gone)) {
+        if (startBroughtBack(h, h.listing[i])) {
+            h.index = i;
+            h.error = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCameraDS::startBroughtBack(Handover &h, const video::DeviceInfo &device)
+{
+    DeviceCloser::waitFor(device.node);
+    h.device = video::DeviceRegistry::instance().open(device);
+    if (!h.device) {
+        h.error = errno ? errno : ENODEV;
+        return false;
+    }
+    bool started = h.device->setFormat(h.size.width(), h.size.height()) && !h.device->connectedSize().isEmpty()
+                   && startInto(*h.device, h.gate);
+    // The size it had, at a slower rate when the bus is short of bandwidth.
+    while (!started && h.bandwidthFallback && h.device->lastError() == ENOSPC && h.device->lowerRate())
+        started = startInto(*h.device, h.gate);
+    if (!started) {
+        h.error = h.device->lastError() ? h.device->lastError() : EIO;
+        h.device.reset(); // never streamed: a plain close
+    }
+    return started;
+}
+
+bool CCameraDS::takeOver(Handover &h)
+{
+    if (!h.device || !h.gate || h.gate != m_handoverGate) {
+        dropHandover(h);
+        return false;
+    }
+    m_handoverGate.reset(); // the close below is the dead device's, not the handover's
+    closeCamera();
+    m_device = std::move(h.device);
+    m_gate = std::move(h.gate);
+    m_deviceInfo = h.listing.at(h.index);
+    m_devices = std::move(h.listing);
+    currentIndex = h.index;
+    const QSize connected = m_device->connectedSize();
+    m_width = connected.width();
+    m_height = connected.height();
+    m_wantedSize = connected;
+    m_lastError = 0;
+    running = true;
+    // Gone again already: its loss was reported through the gate, and stays.
+    m_lost = m_device->lost();
+    return true;
+}
+
+void CCameraDS::dropHandover(Handover &h)
+{
+    if (h.gate) {
+        std::lock_guard<std::mutex> lock(h.gate->mutex);
+        h.gate->open = false;
+    }
+    if (m_handoverGate == h.gate)
+        m_handoverGate.reset();
+    h.gate.reset();
+    if (!h.device)
+        return;
+    const QString node = h.listing.value(h.index).node;
+    if (closeAside) {
+        DeviceCloser::closeAside(std::move(h.device), node);
+    } else {
+        h.device->stop();
+        h.device.reset();
+    }
 }
 
 void CCameraDS::listResolutions(QVector<QSize> &table, int &count)

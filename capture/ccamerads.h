@@ -3,7 +3,7 @@
 #include "capturevariant.h"
 #include "csamplegrabbercb.h"
 #include "sphcambinding.h"
-#include "platform/video/videotypes.h"
+#include "platform/video/videodevice.h"
 
 #include <QObject>
 #include <QSize>
@@ -16,10 +16,6 @@
 #include <mutex>
 
 struct CaptureGate;
-
-namespace video {
-class VideoDevice;
-}
 
 // One camera: the device list, the capture of one device into the frame session, its
 // resolutions and image properties, and the binding of the optional vendor library.
@@ -120,6 +116,38 @@ public:
     // False when no device was ever opened; otherwise closes and reopens the last device.
     bool setResolution(int width, int height);
 
+    // A camera that went away, brought back while the GUI thread goes on (CameraReturn):
+    // the GUI thread begins a handover, another thread finds, opens and starts the device
+    // (bringBack), and the GUI thread takes it over. Frames of the device brought back
+    // reach the session from its start, behind the handover's own gate, which any close
+    // of this camera in between shuts: the handover is then called off.
+    struct Handover
+    {
+        std::shared_ptr<CaptureGate> gate;
+        video::DeviceInfo gone; // the device opened last
+        QSize size;             // the size of its last stream, or the one last asked for
+        bool bandwidthFallback = false;
+        // Filled by bringBack.
+        QVector<video::DeviceInfo> listing;
+        int index = -1; // into listing
+        std::unique_ptr<video::VideoDevice> device;
+        int error = 0; // errno of the search or open that failed
+    };
+    // GUI thread: a handover of the device opened last; empty (no gate) when none was.
+    Handover beginHandover();
+    // Any thread: lists the devices, and opens and starts the first that may be the one
+    // gone (CameraMatch) at the handover's size, stepping down its rate when the USB bus
+    // has too little bandwidth and bandwidthFallback is set. Of this camera it touches the
+    // session's frame size (no frames flow while the camera is gone) and, through the
+    // gate, the frame and loss callbacks. False, with its error, when none starts.
+    bool bringBack(Handover &handover);
+    // GUI thread: the device brought back becomes this camera's, the dead one closed as a
+    // close would; false, the device brought back closed, when the handover was called
+    // off or brought nothing.
+    bool takeOver(Handover &handover);
+    // GUI thread: closes what the handover brought; its callbacks reach nothing after.
+    void dropHandover(Handover &handover);
+
     // The sizes of capabilities 0, 2, 4, ... below N/2, count = N/4; records the widest.
     void listResolutions(QVector<QSize> &table, int &count);
     // Size of one capability; width and height unchanged on failure.
@@ -180,6 +208,10 @@ private:
     bool openDevice(const video::DeviceInfo &device, int index, int width, int height);
     // Starts the open device; with bandwidthFallback, steps down on ENOSPC.
     bool startDevice();
+    // Starts `device`'s frames into the session behind `gate`. Touches this camera only
+    // through the session's frame size and the gated callbacks.
+    bool startInto(video::VideoDevice &device, const std::shared_ptr<CaptureGate> &gate);
+    bool startBroughtBack(Handover &handover, const video::DeviceInfo &device);
     bool startWithinBandwidth();
     void addVendorCameras(bool keepOpen);
     void addHidRouteCameras();
@@ -191,6 +223,7 @@ private:
     std::unique_ptr<video::VideoDevice> m_device;
     QVector<video::DeviceInfo> m_devices;
     video::DeviceInfo m_deviceInfo; // of the device opened last
+    QSize m_wantedSize;             // of its last stream, else the size last asked for
     int m_lastError = 0;
     int m_width = 0;
     int m_height = 0;
@@ -198,6 +231,8 @@ private:
     // Shut by closeCamera(): the worker's callbacks and frame sink pass it before
     // touching this camera.
     std::shared_ptr<CaptureGate> m_gate;
+    // The gate of a handover under way; shut with the camera's own.
+    std::shared_ptr<CaptureGate> m_handoverGate;
     CSampleGrabberCB m_callback;
     SPHCamBinding m_sphcam;
     SPHCamDeviceRecord m_currentVendorDevice;

@@ -1,6 +1,9 @@
 #include "tessle.h"
 
 #include "capture/cameraselection.h"
+#include "capture/camerareturn.h"
+#include "capture/disconnectednotice.h"
+#include "platform/video/devicewatcher.h"
 #include "fastcapturegeometry.h"
 #include "annotation/paintwidget.h"
 #include "capture/opencvvideoitem.h"
@@ -48,7 +51,10 @@ tessle::tessle(Warning warning)
     view->setFrameShape(QFrame::NoFrame);
     view->setBackgroundBrush(Qt::black); // shown until (or without) a first frame
 
+    // Before the camera is chosen: the simulated cameras' cables as their control says.
+    m_deviceWatcher = new video::DeviceWatcher(this);
     startCamera(warning);
+    followCamera();
     connect(view, &PGraphicsView::pasteUnavailable, this, [this, warning] {
         warning(this, QStringLiteral("tessle"), QString::fromLatin1(PasteFallback::UnavailableText));
     });
@@ -64,6 +70,7 @@ tessle::tessle(Warning warning)
 
 tessle::~tessle()
 {
+    delete m_return; // waits for a search that reaches the camera
     delete videoItem; // closes the camera; leaves the scene
     delete scene;
     delete view;
@@ -85,6 +92,22 @@ void tessle::startCamera(const Warning &warning)
     // A chosen camera that does not run would leave the window black without a word.
     if (!running)
         warning(this, QStringLiteral("Error!"), QStringLiteral("Open Device Error!"));
+}
+
+void tessle::followCamera()
+{
+    m_lostNotice = new DisconnectedNotice(view, 8, 4);
+    m_return = new CameraReturn(videoItem->camera);
+    // The loss is reported on the capture worker.
+    connect(&videoItem->camera, &CCameraDS::cameraStopped, m_lostNotice, &DisconnectedNotice::showOverPicture,
+            Qt::QueuedConnection);
+    connect(m_return, &CameraReturn::cameraBack, m_lostNotice, &QWidget::hide);
+    connect(m_deviceWatcher, &video::DeviceWatcher::deviceArrived, m_return, &CameraReturn::deviceArrived);
+}
+
+QLabel *tessle::lostNotice() const
+{
+    return m_lostNotice;
 }
 
 void tessle::applyGeometry()

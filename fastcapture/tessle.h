@@ -4,13 +4,21 @@
 
 #include <functional>
 
+class CameraReturn;
+class DisconnectedNotice;
 class OpenCVVideoItem;
 class PaintWidget;
 class PGraphicsView;
+class QLabel;
+namespace video {
+class DeviceWatcher;
+}
 
 // The fast-capture window: a small always-on-top live picture of the document camera at
 // one sixth of its size, in the bottom-right region of the desktop, and the source of
-// drags that carry the frame out. No buttons, menus, drawing or settings.
+// drags that carry the frame out. No buttons, menus, drawing or settings. A camera that
+// goes away leaves its last picture with a notice over it, and comes back by itself
+// (CameraReturn) when it returns.
 class tessle : public QWidget
 {
     Q_OBJECT
@@ -28,6 +36,9 @@ public:
     OpenCVVideoItem *videoItem = nullptr;
     PaintWidget *scene = nullptr;
     PGraphicsView *view = nullptr;
+    // The notice over the last picture while the camera is gone.
+    QLabel *lostNotice() const;
+    CameraReturn *cameraReturn() const { return m_return; }
 
 private:
     // Chooses among the cameras of this window's list and runs the choice at the size of
@@ -35,4 +46,9 @@ private:
     void startCamera(const Warning &warning);
     // Size, place and view scale from the scene rectangle, once.
     void applyGeometry();
+    void followCamera();
+
+    video::DeviceWatcher *m_deviceWatcher = nullptr;
+    DisconnectedNotice *m_lostNotice = nullptr;
+    CameraReturn *m_return = nullptr; // destroyed before the camera
 };

@@ -2,7 +2,10 @@
 
 #include "annotation/paintwidget.h"
 #include "cameraentry.h"
+#include "capture/camerareturn.h"
+#include "capture/disconnectednotice.h"
 #include "capture/opencvvideoitem.h"
+#include "platform/video/devicewatcher.h"
 #include "panelplacement.h"
 #include "pgraphicsview.h"
 #include "shared/settingsstore.h"
@@ -58,6 +61,7 @@ AidCamWidget::~AidCamWidget()
 {
     if (m_opener.joinable())
         m_opener.join();
+    m_return.reset();
     // The item is not the scene's to delete: it leaves the scene and closes its camera.
     delete videoItem;
 }
@@ -67,7 +71,29 @@ void AidCamWidget::closeCamera()
     m_closed = true;
     if (m_opener.joinable())
         m_opener.join();
+    if (m_return)
+        m_return->forget();
     videoItem->camera.closeCamera();
+}
+
+void AidCamWidget::followDevices(video::DeviceWatcher *watcher)
+{
+    m_watcher = watcher;
+    if (m_return)
+        connect(watcher, &video::DeviceWatcher::deviceArrived, m_return.get(), &CameraReturn::deviceArrived);
+}
+
+void AidCamWidget::followCamera()
+{
+    m_return = std::make_unique<CameraReturn>(videoItem->camera);
+    connect(m_return.get(), &CameraReturn::cameraBack, m_lostNotice, &QWidget::hide);
+    if (m_watcher)
+        followDevices(m_watcher);
+}
+
+QLabel *AidCamWidget::lostNotice() const
+{
+    return m_lostNotice;
 }
 
 void AidCamWidget::createScene()
@@ -84,6 +110,10 @@ void AidCamWidget::createScene()
     view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lostNotice = new DisconnectedNotice(view, 9, 8);
+    // The loss is reported on the capture worker.
+    connect(&videoItem->camera, &CCameraDS::cameraStopped, m_lostNotice, &DisconnectedNotice::showOverPicture,
+            Qt::QueuedConnection);
 }
 
 int AidCamWidget::chooseDevice(int mainIndex)
@@ -135,6 +165,7 @@ void AidCamWidget::opened(int index, bool ok)
         m_warning(this, QStringLiteral("Error!"), QStringLiteral("Open Secondary Camera Error!"));
     } else {
         videoItem->cameraStarted();
+        followCamera();
         QSettings settings(latin1(SettingsStore::Organisation), latin1(SettingsStore::ViewerApplication));
         settings.setValue(latin1(SettingsStore::AidCamIndexKey), index);
         settings.setValue(latin1(SettingsStore::AidCamNameKey),

@@ -5,12 +5,19 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
 #include <thread>
 
+class CameraReturn;
+class DisconnectedNotice;
 class OpenCVVideoItem;
 class PaintWidget;
 class PGraphicsView;
+class QLabel;
 class QPushButton;
+namespace video {
+class DeviceWatcher;
+}
 
 // The small always-on-top window of the secondary camera, near the lower right corner
 // of the desktop: its own live picture, view and (never drawing) scene, with buttons to
@@ -18,7 +25,8 @@ class QPushButton;
 //
 // The camera opens on a thread of its own, so the main picture goes on meanwhile; the
 // window shows the picture, sized to it, once it is open. Until then nothing on the GUI
-// thread touches the camera.
+// thread touches the camera. A camera that goes away leaves its last picture with a
+// notice over it, and comes back by itself (CameraReturn) when it returns.
 class AidCamWidget : public QWidget
 {
     Q_OBJECT
@@ -42,6 +50,11 @@ public:
     bool isOpening() const { return m_opener.joinable(); }
     // Closes the window's camera, once its opening is over; the window stays as it is.
     void closeCamera();
+    // Arrivals of devices bring the camera back after it went away, once it was open.
+    void followDevices(video::DeviceWatcher *watcher);
+    // The notice over the last picture while the camera is gone.
+    QLabel *lostNotice() const;
+    CameraReturn *cameraReturn() const { return m_return.get(); }
 
 signals:
     // The swap, with the device index of this window's camera.
@@ -60,6 +73,8 @@ private:
     // Opens and reopens at the first listed size on m_opener; opened() follows.
     void openAside(int index);
     void opened(int index, bool ok);
+    // From the open on: the camera comes back by itself when it returns.
+    void followCamera();
     void showPicture();
     void createButtons();
     void layOut();
@@ -78,6 +93,11 @@ private:
     QPixmap m_rightPicture;
     QPixmap m_exchangePicture;
     QString name;
+    DisconnectedNotice *m_lostNotice = nullptr;
+    video::DeviceWatcher *m_watcher = nullptr;
+    // Made once the camera is open, as nothing on the GUI thread may touch it before;
+    // goes before the camera's item: it waits for a search reaching the camera.
+    std::unique_ptr<CameraReturn> m_return;
     std::thread m_opener;
     bool m_closed = false;
 };

@@ -4,7 +4,10 @@
 #include "annotation/annotationtools.h"
 #include "fittedtext.h"
 #include "capture/cameraselection.h"
+#include "capture/camerareturn.h"
 #include "capture/devicecloser.h"
+#include "capture/disconnectednotice.h"
+#include "platform/video/devicewatcher.h"
 #include "shared/messages.h"
 #include "capture/opencvvideoitem.h"
 #include "opticalpanel.h"
@@ -150,6 +153,8 @@ WTolvane::WTolvane(Warning warning)
     buildTopRightGroup();
     buildOpticalPanels();
     placePanels();
+    // Before the camera is chosen: the simulated cameras' cables as their control says.
+    m_deviceWatcher = new video::DeviceWatcher(this);
     createScene();
     connectTools();
 
@@ -195,6 +200,7 @@ WTolvane::~WTolvane()
     delete aidCamWidget; // and its camera
     delete resolutionWindow;
     delete settingWindow;
+    delete m_return; // waits for a search that reaches the camera
     delete videoItem; // releases the main camera and leaves the scene
     view->setScene(nullptr);
     delete scene;
@@ -313,12 +319,15 @@ void WTolvane::createScene()
     // The camera's loss is reported from its capture worker.
     connect(&videoItem->camera, &CCameraDS::cameraStopped, this, &WTolvane::cameraLost,
             Qt::QueuedConnection);
-    m_lostNotice = new QLabel(view);
-    m_lostNotice->setText(QStringLiteral("The camera was disconnected"));
-    m_lostNotice->setStyleSheet(QStringLiteral(
-        "QLabel{color:white;background:rgba(160,0,0,200);padding:8px 16px;font-size:16pt;}"));
-    m_lostNotice->adjustSize();
-    m_lostNotice->hide();
+    m_lostNotice = new DisconnectedNotice(view, 16, 48);
+    m_return = new CameraReturn(videoItem->camera);
+    connect(m_deviceWatcher, &video::DeviceWatcher::deviceArrived, m_return, &CameraReturn::deviceArrived);
+    connect(m_return, &CameraReturn::cameraBack, this, &WTolvane::cameraBack);
+}
+
+QLabel *WTolvane::lostNotice() const
+{
+    return m_lostNotice;
 }
 
 void WTolvane::connectTools()
@@ -443,12 +452,6 @@ void WTolvane::remapPanels()
         }
 }
 
-void WTolvane::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeLostNotice();
-}
-
 QRect WTolvane::screenArea() const
 {
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -458,7 +461,6 @@ QRect WTolvane::screenArea() const
 void WTolvane::fitViewToScreen()
 {
     view->setGeometry(QRect(QPoint(0, 0), screenArea().size()));
-    placeLostNotice();
 }
 
 void WTolvane::Full_Screen_trigged()
@@ -486,16 +488,16 @@ void WTolvane::exitTriggered()
 void WTolvane::cameraLost()
 {
     // The last picture and the annotations stay; the notice says why nothing moves.
-    placeLostNotice();
-    m_lostNotice->show();
-    m_lostNotice->raise();
+    m_lostNotice->showOverPicture();
 }
 
-void WTolvane::placeLostNotice()
+void WTolvane::cameraBack()
 {
-    if (!m_lostNotice || !view)
-        return;
-    m_lostNotice->move((view->width() - m_lostNotice->width()) / 2, 48);
+    // At the size it had: the scene, its annotations and the view stay as they are.
+    m_lostNotice->hide();
+    CCameraDS &camera = videoItem->camera;
+    camera.pairSideChannel();
+    showResolution(camera.width(), camera.height());
 }
 
 // ---- View transforms and the scale display --------------------------------------------
@@ -658,6 +660,7 @@ void WTolvane::openAidCam(int mainIndex)
                                     mainIndex, m_warning);
     aidCamOpen = true;
     connect(aidCamWidget, &AidCamWidget::tocamExchange, this, &WTolvane::camExchange);
+    aidCamWidget->followDevices(m_deviceWatcher);
     aidCamWidget->show();
 }
 
@@ -675,6 +678,7 @@ void WTolvane::closeAidCam()
 
 void WTolvane::camExchange(int aidCamIndex)
 {
+    m_return->forget(); // another camera comes in
     const int mainIndex = videoItem->camera.currentIndex;
     videoItem->camera.closeCamera();
     closeAidCam();
@@ -751,8 +755,12 @@ void WTolvane::noticeFailedReopen()
     // A camera that went away between the choice and its reopen leaves the last picture
     // standing; say why, as when it goes away while streaming.
     const CCameraDS &camera = videoItem->camera;
-    if (camera.currentIndex != CCameraDS::NeverOpened && !camera.isRunning())
+    if (camera.currentIndex != CCameraDS::NeverOpened && !camera.isRunning()) {
         cameraLost();
+        m_return->awaitReturn();
+    } else if (camera.isRunning()) {
+        m_lostNotice->hide(); // back by the user's own reopen
+    }
 }
 
 // ---- Snapshots -------------------------------------------------------------------------

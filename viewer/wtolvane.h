@@ -12,6 +12,8 @@
 
 class AidCamWidget;
 class AnnotationTools;
+class CameraReturn;
+class DisconnectedNotice;
 class OpenCVVideoItem;
 class OpticalPanel;
 class PaintWidget;
@@ -26,6 +28,9 @@ class QWinScaleOsd;
 class QWinSetting;
 class ViewerKeys;
 class SnapshotDialogs;
+namespace video {
+class DeviceWatcher;
+}
 class ToolPanel;
 class ToolProcesses;
 
@@ -76,7 +81,11 @@ public:
     QMToolButton *topRightButton(TopRightButton b) const { return m_topRightButtons[b]; }
     QDial *dial() const { return rotateDial; }
     // The notice shown over the last picture while the camera is gone.
-    QLabel *lostNotice() const { return m_lostNotice; }
+    QLabel *lostNotice() const;
+    // Brings the main camera back when it returns.
+    CameraReturn *cameraReturn() const { return m_return; }
+    // Devices arriving and leaving, for both cameras.
+    video::DeviceWatcher *deviceWatcher() const { return m_deviceWatcher; }
     // The camera settings pop-up, made at start-up.
     QWinSetting *settingPanel() const { return settingWindow; }
     // The keyboard, the clicker keys and the picture's right-click menu.
@@ -165,7 +174,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setUpForm();
@@ -185,7 +193,8 @@ private:
     void turnTo(int angle);
     void remapPanels();
     void cameraLost();
-    void placeLostNotice();
+    // The main camera streams again after it was gone.
+    void cameraBack();
     void saveSnapshot(const QPixmap &picture, const QString &prefix);
     void noticeFailedReopen();
     // Optical zoom: the motor or one slider step on press, the stop and the ratio on release.
@@ -227,7 +236,10 @@ private:
     PGraphicsView *view = nullptr;
     // After the scene: the pickers, cursors and presets go before it.
     std::unique_ptr<AnnotationTools> m_tools;
-    QLabel *m_lostNotice = nullptr;
+    DisconnectedNotice *m_lostNotice = nullptr;
+    video::DeviceWatcher *m_deviceWatcher = nullptr;
+    // Destroyed before the main camera it brings back.
+    CameraReturn *m_return = nullptr;
     bool fullScreen = false;
     bool m_cameraChosen = false;
     bool m_panelsRemapped = false;

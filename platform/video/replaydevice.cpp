@@ -51,6 +51,8 @@ QVector<Capability> ReplayDevice::capabilities() const
 
 bool ReplayDevice::setFormat(int width, int height)
 {
+    if (gone())
+        return false;
     if (m_worker.running()) {
         errno = EBUSY; // S_FMT while streaming
         return false;
@@ -68,7 +70,7 @@ bool ReplayDevice::setFrameSink(std::shared_ptr<FrameSink> sink)
 
 bool ReplayDevice::start(FrameCallback onFrame, LostCallback onLost)
 {
-    if (m_worker.running() || m_state.unplugged())
+    if (m_worker.running() || gone())
         return false;
     const QSize size = m_clip->size();
     // A YUYV frame's rows hold whole pixel pairs, as a driver lays them out.
@@ -79,7 +81,7 @@ bool ReplayDevice::start(FrameCallback onFrame, LostCallback onLost)
     m_out = m_sink ? QByteArray() : QByteArray(int(bgrFrameBytes(size.width(), size.height())), '\0');
     m_next = 0;
     return m_worker.start(
-        m_framesPerSecond, [this, onFrame] { step(onFrame); }, [this] { return m_state.unplugged(); },
+        m_framesPerSecond, [this, onFrame] { step(onFrame); }, [this] { return goneNow(); },
         std::move(onLost));
 }
 

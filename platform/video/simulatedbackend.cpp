@@ -1,6 +1,7 @@
 #include "simulatedbackend.h"
 
 #include "replaydevice.h"
+#include "simulatedcable.h"
 #include "simulatedcamerastate.h"
 #include "simulateddevice.h"
 
@@ -14,6 +15,7 @@ namespace video {
 
 QVector<DeviceInfo> SimulatedBackend::devices()
 {
+    SimulatedCable::apply();
     QVector<DeviceInfo> out;
     int n = 0;
     SimulatedModel docCam;
@@ -32,6 +34,9 @@ QVector<DeviceInfo> SimulatedBackend::devices()
         // Composed like a real node's path: usb#vid&pid#bus info#node.
         const QString path = QStringLiteral("usb#vid_%1&pid_%2#simulated-%3#/dev/simulated/%4")
                                  .arg(m.vid, m.pid, QString::number(n++), nodeName);
+        // Unplugged, its node is gone; its place on the bus stays its own.
+        if (SimulatedCameraState::of(SimulatedCable::cableOf(name)).unplugged())
+            continue;
         // The same USB device as the simulated side channels of that model.
         out << DeviceInfo{m.friendlyName, path, QStringLiteral("simulated:") + m.id, name};
     }
@@ -40,6 +45,7 @@ QVector<DeviceInfo> SimulatedBackend::devices()
 
 std::unique_ptr<VideoDevice> SimulatedBackend::open(const DeviceInfo &device)
 {
+    SimulatedCable::apply();
     if (!SimulatedSelection::names().contains(device.node)) {
         errno = ENODEV;
         return nullptr;
@@ -47,8 +53,12 @@ std::unique_ptr<VideoDevice> SimulatedBackend::open(const DeviceInfo &device)
     if (SimulatedSelection::isReplay(device.node))
         return openReplay(device.node);
     SimulatedModel model;
-    if (!SimulatedModel::find(device.node, &model) || SimulatedCameraState::of(model.id).unplugged()) {
+    if (!SimulatedModel::find(device.node, &model)) {
         errno = ENODEV;
+        return nullptr;
+    }
+    if (SimulatedCameraState::of(model.id).unplugged()) {
+        errno = ENOENT; // its node left /dev with the cable
         return nullptr;
     }
     return std::make_unique<SimulatedDevice>(model);
@@ -64,7 +74,7 @@ std::unique_ptr<VideoDevice> SimulatedBackend::openReplay(const QString &entry)
         return nullptr;
     }
     if (SimulatedCameraState::of(QStringLiteral("doccam")).unplugged()) {
-        errno = ENODEV;
+        errno = ENOENT;
         return nullptr;
     }
     return std::make_unique<ReplayDevice>(std::move(clip), rate);

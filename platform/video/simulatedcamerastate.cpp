@@ -55,13 +55,32 @@ void SimulatedCameraState::reset()
         m_values[i] = DefaultRanges[i].defaultValue;
     }
     m_motorDirection = 0;
-    m_unplugged = false;
+    plug(false);
 }
 
 void SimulatedCameraState::setUnplugged(bool unplugged)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    plug(unplugged);
+}
+
+void SimulatedCameraState::plug(bool unplugged)
+{
+    if (m_unplugged && !unplugged)
+        ++m_connection;
     m_unplugged = unplugged;
+}
+
+quint64 SimulatedCameraState::connection() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_connection;
+}
+
+bool SimulatedCameraState::connectedAs(quint64 connection) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_unplugged && m_connection == connection;
 }
 
 bool SimulatedCameraState::unplugged() const

@@ -40,10 +40,16 @@ public:
     // Units of the zoom property per second of motor motion.
     static constexpr int ZoomSpeed = 200;
 
-    // Pulls the camera's cable (tests): an open device ends its stream as lost and the
-    // camera cannot be opened until it is plugged back.
+    // Pulls the camera's cable (tests, SimulatedCable): an open device ends its stream as
+    // lost and the camera cannot be opened until it is plugged back. Plugged back, it is
+    // a new connection: a device opened before stays dead, as a kernel's file handle of
+    // an unplugged camera does.
     void setUnplugged(bool unplugged);
     bool unplugged() const override;
+    // Counts the times the camera was plugged back in; a device opened remembers it.
+    quint64 connection() const;
+    // Plugged in, on the same connection as when `connection` was read.
+    bool connectedAs(quint64 connection) const;
 
     // Back to the power-on values, plugged in; for tests.
     void reset();
@@ -51,6 +57,7 @@ public:
 private:
     explicit SimulatedCameraState(const QString &model);
     long zoomNow() const; // needs m_mutex held
+    void plug(bool unplugged); // needs m_mutex held
     long clamp(Property p, long v) const;
 
     mutable std::mutex m_mutex;
@@ -59,6 +66,7 @@ private:
     long m_values[PropertyCount];
     int m_motorDirection = 0;
     bool m_unplugged = false;
+    quint64 m_connection = 0;
     long m_motorStartZoom = 0;
     QElapsedTimer m_motorClock;
 };

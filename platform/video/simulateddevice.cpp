@@ -31,7 +31,7 @@ QVector<Capability> SimulatedDevice::capabilities() const
 
 bool SimulatedDevice::setFormat(int width, int height)
 {
-    if (m_worker.running() || width <= 0 || height <= 0)
+    if (gone() || m_worker.running() || width <= 0 || height <= 0)
         return false;
     // Like a driver: take the offered size closest to the one asked for.
     QSize best = m_model.sizes.value(0);
@@ -49,12 +49,12 @@ bool SimulatedDevice::setFormat(int width, int height)
 
 bool SimulatedDevice::start(FrameCallback onFrame, LostCallback onLost)
 {
-    if (m_worker.running() || m_state.unplugged())
+    if (m_worker.running() || gone())
         return false;
     m_page.render(m_size.width(), m_size.height(), m_state.value(Property::Zoom));
     return m_worker.start(
         SimulatedModel::framesPerSecond(m_size), [this, onFrame] { step(onFrame); },
-        [this] { return m_state.unplugged(); }, std::move(onLost));
+        [this] { return goneNow(); }, std::move(onLost));
 }
 
 void SimulatedDevice::stop()

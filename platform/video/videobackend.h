@@ -15,7 +15,8 @@ public:
     // The devices in their stable order; may change between calls (hot plug).
     virtual QVector<DeviceInfo> devices() = 0;
     // Opens a device of an earlier devices() list by its node, without listing again;
-    // null, with errno set (ENODEV when it is gone), when it cannot be opened.
+    // null, with errno set (ENOENT when its node is gone, ENODEV when it goes during the
+    // open), when it cannot be opened.
     virtual std::unique_ptr<VideoDevice> open(const DeviceInfo &device) = 0;
 };
 

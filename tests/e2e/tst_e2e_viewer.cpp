@@ -115,14 +115,7 @@ private:
         x.run("xdotool", {"key", "--clearmodifiers", keys});
         QThread::msleep(400);
     }
-    bool blueNear(const QImage &shot, QPoint at) const
-    {
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx)
-                if (near(shot.pixelColor(at + QPoint(dx, dy)), QColor(0, 0, 255), 60))
-                    return true;
-        return false;
-    }
+    bool blueNear(const QImage &shot, QPoint at) const { return XSession::colourAround(shot, at, QColor(0, 0, 255)); }
     QStringList snapshots() const { return QDir(pictures.path()).entryList(QDir::Files); }
     int redPixels(const QImage &shot, const QRect &area) const
     {

@@ -1,6 +1,7 @@
 // The fast-capture window as the program builds it: camera selection from its list (with
 // the stand-in vendor library and without it), the warning, the window's size, place and
-// flags, and a drag of a simulated document camera's live frame.
+// flags, a drag of a simulated document camera's live frame, and that camera pulled out
+// and plugged back in.
 
 #include "platform/video/deviceregistry.h"
 #include "fakevideo.h"
@@ -11,9 +12,11 @@
 #include "platform/video/simulatedbackend.h"
 #include "capture/sphcambinding.h"
 #include "fastcapture/tessle.h"
+#include "simulatedcables.h"
 
 #include <QDrag>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
@@ -80,6 +83,7 @@ private slots:
     void cameraListWithAndWithoutLibrary_data();
     void cameraListWithAndWithoutLibrary();
     void dragsTheLiveDocumentFrame();
+    void cameraComesBackWhenPluggedIn();
 
 private:
     std::unique_ptr<tessle> make()
@@ -250,6 +254,30 @@ void TestTessle::dragsTheLiveDocumentFrame()
     QVERIFY(sameColour(payload, {inset, 1944 - inset}, Qt::blue));
     QVERIFY(sameColour(payload, {2592 - inset, 1944 - inset}, Qt::white));
     QVERIFY(!w->view->pressed); // the drop moved it
+}
+
+void TestTessle::cameraComesBackWhenPluggedIn()
+{
+    SimulatedCables cables("doccam");
+    Simulated sim("doccam");
+    auto w = make();
+    w->show();
+    CCameraDS &camera = w->videoItem->camera;
+    QTRY_VERIFY(!camera.session().image().isNull());
+    const QRectF scene = w->scene->sceneRect();
+    const QSize window = w->size();
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        cables.pull({"doccam"});
+        QTRY_VERIFY(w->lostNotice()->isVisible());
+        QVERIFY(!camera.session().image().isNull()); // the last picture stays
+        cables.pull({});
+        QTRY_VERIFY(!w->lostNotice()->isVisible());
+        QCOMPARE(QSize(camera.width(), camera.height()), QSize(2592, 1944));
+        const quint64 seen = camera.session().newestFrame().sequence;
+        QTRY_VERIFY(camera.session().newestFrame().sequence > seen);
+        QCOMPARE(w->scene->sceneRect(), scene);
+        QCOMPARE(w->size(), window);
+    }
 }
 
 QTEST_MAIN(TestTessle)

@@ -114,6 +114,17 @@ public:
                && qAbs(a.blue() - b.blue()) < tolerance;
     }
 
+    // `colour` (within the tolerance) somewhere within `radius` pixels of `at`: a thin
+    // line drawn on screen, found near where it was drawn.
+    static bool colourAround(const QImage &shot, QPoint at, const QColor &colour, int radius = 4, int tolerance = 60)
+    {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (near(shot.pixelColor(at + QPoint(dx, dy)), colour, tolerance))
+                    return true;
+        return false;
+    }
+
     // The test's environment with DISPLAY set to this server and no forced platform.
     QProcessEnvironment env() const
     {
