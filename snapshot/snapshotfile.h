@@ -1,10 +1,10 @@
 #pragma once
 
+#include "unnamedfile.h"
+
 #include <QDateTime>
 #include <QPixmap>
 #include <QString>
-
-#include "unnamedfile.h"
 
 // Writes a snapshot as prefix + date-time + ".png" into a folder. The file appears whole
 // or not at all, even when the program is killed while writing (UnnamedFile); the folder
