@@ -63,7 +63,9 @@ Tolvane::Tolvane(QWidget *parent) : QWidget(parent)
     createButtons();
     placeInCorner();
 
-    tools = new ToolProcesses(toolTable(), this);
+    // A stopped tool ends with whatever it started itself (the viewer's screen recorder),
+    // which the launcher could not end otherwise.
+    tools = new ToolProcesses(toolTable(), ToolChild::WholeGroup, this);
     connect(tools, &ToolProcesses::failedToStart, this, &Tolvane::toolFailedToStart);
     bindSockets();
 }

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
+// Snapshots of one second beyond this many are refused rather than searched for ever.
+const int MaxNames = 10000;
+
 QString tr(const char *text) { return QCoreApplication::translate("SnapshotFile", text); }
 
 SnapshotFile::Result failure(const QString &path, const QString &error)
@@ -17,19 +19,27 @@ SnapshotFile::Result failure(const QString &path, const QString &error)
 }
 } // namespace
 
-QString SnapshotFile::freePath(const QString &folder, const QString &prefix, const QDateTime &when,
-                               const QString &suffix)
+QString SnapshotFile::candidate(const QString &folder, const QString &prefix, const QDateTime &when,
+                                const QString &suffix, int n)
 {
     const QString stem = folder + QLatin1Char('/') + prefix +
                          when.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-    QString path = stem + suffix;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = stem + QStringLiteral("-%1").arg(n) + suffix;
+    return n == 1 ? stem + suffix : stem + QStringLiteral("-%1").arg(n) + suffix;
+}
+
+QString SnapshotFile::freePath(const QString &folder, const QString &prefix, const QDateTime &when,
+                               const QString &suffix)
+{
+    QString path = candidate(folder, prefix, when, suffix, 1);
+    // A link to nothing takes a name too.
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = candidate(folder, prefix, when, suffix, n);
     return path;
 }
 
 SnapshotFile::Result SnapshotFile::save(const QPixmap &picture, const QString &folder,
-                                        const QString &prefix, const QDateTime &when)
+                                        const QString &prefix, const QDateTime &when,
+                                        UnnamedFile::Form form)
 {
     if (!QDir().mkpath(folder))
         return failure(folder, tr("The folder %1 could not be created.").arg(folder));
@@ -37,21 +47,31 @@ SnapshotFile::Result SnapshotFile::save(const QPixmap &picture, const QString &f
     if (picture.isNull())
         return failure(path, tr("There is nothing to save: the window has no area."));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    UnnamedFile file(form);
+    if (!file.open(folder))
         return failure(path, file.errorString());
-    if (!picture.save(&file, "PNG")) {
-        const QString error = file.error() != QFileDevice::NoError
-                                  ? file.errorString()
+    if (!picture.save(file.device(), "PNG")) {
+        const QString error = file.device()->error() != QFileDevice::NoError
+                                  ? file.device()->errorString()
                                   : tr("The picture could not be encoded as PNG.");
-        file.cancelWriting();
         return failure(path, error);
     }
-    if (!file.commit())
-        return failure(path, file.errorString());
-
-    Result ok;
-    ok.ok = true;
-    ok.path = path;
-    return ok;
+    // Names are tried in freePath's order: one that was taken after freePath looked at it
+    // is passed over, never replaced.
+    for (int n = 1; n <= MaxNames; ++n) {
+        const QString name = candidate(folder, prefix, when, QStringLiteral(".png"), n);
+        switch (file.nameAs(name)) {
+        case UnnamedFile::Named: {
+            Result ok;
+            ok.ok = true;
+            ok.path = name;
+            return ok;
+        }
+        case UnnamedFile::Failed:
+            return failure(name, file.errorString());
+        case UnnamedFile::NameTaken:
+            break;
+        }
+    }
+    return failure(path, tr("Every name for this second is taken."));
 }

@@ -20,8 +20,8 @@ QString ToolProcesses::failureText(const QString &program, const QString &reason
     return QStringLiteral("Could not start %1: %2").arg(program, reason);
 }
 
-ToolProcesses::ToolProcesses(QVector<ToolEntry> tools, QObject *parent)
-    : QObject(parent), table(std::move(tools)), children(table.size(), nullptr)
+ToolProcesses::ToolProcesses(QVector<ToolEntry> tools, ToolChild::Reach reach, QObject *parent)
+    : QObject(parent), table(std::move(tools)), reach(reach), children(table.size(), nullptr)
 {
 }
 
@@ -45,7 +45,7 @@ void ToolProcesses::toggle(int tool)
 
 void ToolProcesses::start(int tool)
 {
-    auto *child = new QProcess;
+    auto *child = new ToolChild(reach);
     children[tool] = child;
     // The children's output goes where the launcher's goes: nobody reads it here, and
     // an unread pipe would only pile it up in memory.
@@ -57,10 +57,10 @@ void ToolProcesses::start(int tool)
             });
     connect(child, &QProcess::errorOccurred, this,
             [this, tool, child](QProcess::ProcessError error) { childError(tool, child, error); });
-    child->start(table.at(tool).program, QStringList(), QIODevice::ReadWrite);
+    child->startProgram(table.at(tool).program);
 }
 
-void ToolProcesses::childError(int tool, QProcess *child, QProcess::ProcessError error)
+void ToolProcesses::childError(int tool, ToolChild *child, QProcess::ProcessError error)
 {
     // A program that never ran reports no finish: forget it now, or the next press would
     // only forget it and the user's click would be lost.
@@ -73,24 +73,25 @@ void ToolProcesses::childError(int tool, QProcess *child, QProcess::ProcessError
 
 void ToolProcesses::stop(int tool)
 {
-    QProcess *child = children.at(tool);
+    ToolChild *child = children.at(tool);
     if (!child)
         return;
     children[tool] = nullptr;
     disconnect(child, nullptr, this, nullptr);
+    child->killAll();
     child->close(); // kills a running child and waits for it
     child->deleteLater(); // we may be inside one of its signals
 }
 
 void ToolProcesses::quit(int graceMs)
 {
-    QVector<QProcess *> running;
-    for (QProcess *&child : children) {
+    QVector<ToolChild *> running;
+    for (ToolChild *&child : children) {
         if (!child)
             continue;
         disconnect(child, nullptr, this, nullptr);
         if (child->state() != QProcess::NotRunning) {
-            child->terminate();
+            child->terminateAll();
             running.append(child);
         } else {
             delete child;
@@ -98,9 +99,9 @@ void ToolProcesses::quit(int graceMs)
         child = nullptr;
     }
     const QDeadlineTimer grace(graceMs);
-    for (QProcess *child : running) {
+    for (ToolChild *child : running) {
         if (!child->waitForFinished(int(grace.remainingTime()))) {
-            child->kill();
+            child->killAll();
             child->waitForFinished(3000);
         }
         delete child;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolchild.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -23,7 +25,11 @@ public:
     // What the user is told when a tool's program could not be run.
     static QString failureText(const QString &program, const QString &reason);
 
-    explicit ToolProcesses(QVector<ToolEntry> tools, QObject *parent = nullptr);
+    // With ToolChild::WholeGroup each tool runs in a process group of its own, and stopping
+    // it ends what it started itself too. ProgramOnly leaves the children in this
+    // program's group, where a terminal's Ctrl+C reaches them with this program.
+    explicit ToolProcesses(QVector<ToolEntry> tools, ToolChild::Reach reach = ToolChild::ProgramOnly,
+                           QObject *parent = nullptr);
     // Ends every child still running (see quit()).
     ~ToolProcesses() override;
 
@@ -50,8 +56,9 @@ signals:
 
 private:
     void start(int tool);
-    void childError(int tool, QProcess *child, QProcess::ProcessError error);
+    void childError(int tool, ToolChild *child, QProcess::ProcessError error);
 
     QVector<ToolEntry> table;
-    QVector<QProcess *> children; // one per tool, null when the tool is not running
+    ToolChild::Reach reach;
+    QVector<ToolChild *> children; // one per tool, null when the tool is not running
 };

@@ -178,7 +178,10 @@ WTolvane::WTolvane(Warning warning)
     m_topRight->show();
     installEventFilter(this);
     sendSocket = new QUdpSocket(this);
-    m_recorder = new ToolProcesses({{ToolProcesses::programPath("Recwell"), {}}}, this);
+    // The recorder stays in the viewer's process group: Ctrl+C on the viewer's terminal
+    // reaches it too, and a launcher that ends the viewer's group ends it with the viewer.
+    m_recorder = new ToolProcesses({{ToolProcesses::programPath("Recwell"), {}}},
+                                   ToolChild::ProgramOnly, this);
     connect(m_recorder, &ToolProcesses::finished, this,
             [this](int, int exitCode, QProcess::ExitStatus status) {
                 recordpoc_finished_trigged(exitCode, status);

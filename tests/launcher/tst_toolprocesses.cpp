@@ -21,6 +21,8 @@ private slots:
     void failedStartIsForgottenAtOnce();
     void finishedIsReportedAndForgotten();
     void quitEndsEveryChild();
+    void wholeGroupEndsWhatTheToolStarted_data();
+    void wholeGroupEndsWhatTheToolStarted();
 
 private:
     QString dir() const { return folder->path(); }
@@ -158,6 +160,39 @@ void TestToolProcesses::quitEndsEveryChild()
         QVERIFY2(!StandIns::processExists(pid), qPrintable(QString("pid %1 left").arg(pid)));
     QVERIFY2(took >= graceMs - 20, "the stubborn child was killed without a grace time");
     QVERIFY2(took < graceMs + 3000, "quitting waited far too long");
+}
+
+void TestToolProcesses::wholeGroupEndsWhatTheToolStarted_data()
+{
+    QTest::addColumn<bool>("byQuit");
+    QTest::addColumn<bool>("stubborn");
+    QTest::newRow("second press") << false << false;
+    QTest::newRow("quit") << true << false;
+    QTest::newRow("quit, helper ignores SIGTERM") << true << true;
+}
+
+void TestToolProcesses::wholeGroupEndsWhatTheToolStarted()
+{
+    QFETCH(bool, byQuit);
+    QFETCH(bool, stubborn);
+    // The tool starts a helper of its own and tells its pid.
+    const QByteArray trap = stubborn ? "trap '' TERM\n" : "";
+    QVERIFY(StandIns::writeScript(dir(), "tool", trap + "sleep 60 &\necho $! > helper\nwait"));
+    ToolProcesses tools(QVector<ToolProcesses::ToolEntry>{{"./tool", {}}}, ToolChild::WholeGroup);
+    tools.toggle(0);
+    QFile helperFile(QDir(dir()).filePath("helper"));
+    QTRY_VERIFY(helperFile.size() > 0);
+    QVERIFY(helperFile.open(QIODevice::ReadOnly));
+    const qint64 helper = helperFile.readAll().trimmed().toLongLong();
+    QVERIFY(StandIns::processState(helper) != 0);
+
+    if (byQuit)
+        tools.quit(300);
+    else
+        tools.toggle(0);
+    QVERIFY(!tools.process(0));
+    // An orphan now: reaped by whoever adopted it, or left a zombie there; never running.
+    QTRY_VERIFY(StandIns::processState(helper) == 0 || StandIns::processState(helper) == 'Z');
 }
 
 QTEST_GUILESS_MAIN(TestToolProcesses)

@@ -3,6 +3,7 @@
 // Stand-in programs and process checks for tests that start real child processes.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,8 +61,9 @@ inline bool processParent(qint64 pid, qint64 *parent, QByteArray *name)
     return true;
 }
 
-// Pids of the children of `parent` whose command name is `name`.
-inline QList<qint64> childrenNamed(qint64 parent, const QByteArray &name)
+// Pids of the children of `parent`, zombies included; with a non-empty `name`, only those
+// whose command name is `name`.
+inline QList<qint64> childrenNamed(qint64 parent, const QByteArray &name = QByteArray())
 {
     QList<qint64> found;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
@@ -70,10 +72,38 @@ inline QList<qint64> childrenNamed(qint64 parent, const QByteArray &name)
         const qint64 pid = entry.toLongLong(&isPid);
         qint64 ppid = 0;
         QByteArray comm;
-        if (isPid && processParent(pid, &ppid, &comm) && ppid == parent && comm == name)
+        if (isPid && processParent(pid, &ppid, &comm) && ppid == parent
+            && (name.isEmpty() || comm == name))
             found.append(pid);
     }
     return found;
+}
+
+// Pids of the running processes (zombies have no working folder) other than this one
+// whose working folder is `dir`: stand-ins started there and whatever they started,
+// wherever they were moved in the process tree.
+inline QList<qint64> processesWorkingIn(const QString &dir)
+{
+    const QString wanted = QFileInfo(dir).canonicalFilePath();
+    const qint64 self = QCoreApplication::applicationPid();
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && pid != self
+            && QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid)) == wanted)
+            found.append(pid);
+    }
+    return found;
+}
+
+// The number of descriptors the calling process holds open.
+inline int openDescriptors()
+{
+    // The listing's own descriptor is counted every time alike.
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries
+                                                           | QDir::System).size();
 }
 
 } // namespace StandIns
