@@ -2,7 +2,7 @@
 // short, and with headers announcing enormous pictures, as PNG and JPEG, through the
 // reduced TurboJPEG route, the pane's loading with its size limit, and the loader's
 // threads.
-#include "compare/jpegreader.h"
+#include "jpeg/jpegreader.h"
 #include "compare/panefolder.h"
 #include "compare/pictureloader.h"
 #include "fuzzinput.h"
