@@ -1,11 +1,10 @@
 #include "thumbnailloader.h"
 
-#include <QImageReader>
 #include <QMetaObject>
 #include <QMutexLocker>
 
-ThumbnailLoader::ThumbnailLoader(QSize box, int threads, QObject *parent)
-    : QObject(parent), box(box)
+ThumbnailLoader::ThumbnailLoader(QSize box, int threads, QObject *parent, const QString &cacheRoot)
+    : QObject(parent), cache(box, cacheRoot), maker(box, &cache)
 {
     pool.setMaxThreadCount(threads);
 }
@@ -54,7 +53,7 @@ void ThumbnailLoader::work()
 {
     QString path;
     while (takeNext(&path)) {
-        const QImage thumbnail = make(path, box);
+        const QImage thumbnail = maker.make(path);
         QMetaObject::invokeMethod(this, [this, path, thumbnail] { emit ready(path, thumbnail); },
                                   Qt::QueuedConnection);
     }
@@ -62,18 +61,5 @@ void ThumbnailLoader::work()
 
 QImage ThumbnailLoader::make(const QString &path, QSize box)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size(); // from the header only
-    if (!size.isValid() || qint64(size.width()) * size.height() > MaxPixels)
-        return QImage();
-    if (size.width() > box.width() || size.height() > box.height())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    if (image.isNull())
-        return QImage();
-    // Orientation applied after scaling may have turned it beyond the box.
-    if (image.width() > box.width() || image.height() > box.height())
-        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return ThumbnailMaker(box).make(path);
 }

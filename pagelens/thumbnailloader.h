@@ -1,5 +1,8 @@
 #pragma once
 
+#include "thumbnailcache.h"
+#include "thumbnailmaker.h"
+
 #include <QImage>
 #include <QMutex>
 #include <QObject>
@@ -14,11 +17,10 @@ class ThumbnailLoader : public QObject
 {
     Q_OBJECT
 public:
-    // Pictures with more pixels than this are not decoded at all: a placeholder instead
-    // of gigabytes of memory for one thumbnail.
-    static constexpr qint64 MaxPixels = 250'000'000;
-
-    explicit ThumbnailLoader(QSize box, int threads = 2, QObject *parent = nullptr);
+    // Thumbnails go through the desktop's thumbnail cache under cacheRoot (ThumbnailCache)
+    // when box fits one of its sizes.
+    explicit ThumbnailLoader(QSize box, int threads = 2, QObject *parent = nullptr,
+                             const QString &cacheRoot = ThumbnailCache::defaultRoot());
     // Drops what is pending and waits for the pictures being decoded.
     ~ThumbnailLoader() override;
 
@@ -27,8 +29,8 @@ public:
     void clear();
     int pendingCount() const;
 
-    // The picture at most `box` in size, decoded at reduced size where the format allows
-    // it (JPEG decodes at 1/2, 1/4 or 1/8 of the size), or a null image.
+    // The picture at most `box` in size, as ThumbnailMaker makes it without a cache, or
+    // a null image.
     static QImage make(const QString &path, QSize box);
 
 signals:
@@ -38,7 +40,8 @@ private:
     void work();
     bool takeNext(QString *path);
 
-    const QSize box;
+    const ThumbnailCache cache;
+    const ThumbnailMaker maker;
     QThreadPool pool;
     mutable QMutex mutex;
     QStringList pending; // guarded by mutex; the last is served first
