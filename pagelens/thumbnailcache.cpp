@@ -19,6 +19,7 @@ namespace {
 
 const char *const UriKey = "Thumb::URI";
 const char *const MTimeKey = "Thumb::MTime";
+const char *const SizeKey = "Thumb::Size"; // optional; a file rewritten within a second differs in it
 
 // The flavours of the cache, smallest first.
 const struct
@@ -100,6 +101,9 @@ QImage ThumbnailCache::find(const QString &path, qint64 mtime) const
     if (thumbnail.isNull() || !numeric || stored != mtime
         || thumbnail.text(UriKey).toLatin1() != uri(path))
         return QImage();
+    const QString bytes = thumbnail.text(SizeKey);
+    if (!bytes.isEmpty() && bytes != QString::number(QFileInfo(path).size()))
+        return QImage();
     return thumbnail;
 }
 
@@ -117,6 +121,7 @@ bool ThumbnailCache::store(const QString &path, qint64 mtime, const QImage &thum
                        : thumbnail;
     image.setText(UriKey, QString::fromLatin1(uri(path)));
     image.setText(MTimeKey, QString::number(mtime));
+    image.setText(SizeKey, QString::number(QFileInfo(path).size()));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -7,7 +7,8 @@
 // The desktop's shared thumbnail cache ($XDG_CACHE_HOME/thumbnails): PNG pictures named
 // after the MD5 of the picture's URI, in normal/ (at most 128 × 128) or large/ (at most
 // 256 × 256), each naming the file it shows (Thumb::URI) and that file's modification
-// time (Thumb::MTime). One whose time is not the file's is stale and never used. Other
+// time (Thumb::MTime), and here also its size in bytes (Thumb::Size, optional). One
+// whose time or given size is not the file's is stale and never used. Other
 // programs read and write the same folders, so what is found there is outside input.
 // Safe on any thread.
 class ThumbnailCache

@@ -112,6 +112,7 @@ void tst_ThumbnailCache::writtenAfterDecode()
     QVERIFY(near(middle(stored), Qt::blue));
     QCOMPARE(stored.text("Thumb::URI").toLatin1(), ThumbnailCache::uri(picture));
     QCOMPARE(stored.text("Thumb::MTime"), QString::number(mtimeOf(picture)));
+    QCOMPARE(stored.text("Thumb::Size"), QString::number(QFileInfo(picture).size()));
     QCOMPARE(mode(file), 0600);
     for (const QString &folder : {root, root + "/large"})
         QCOMPARE(mode(folder), 0700);
@@ -143,12 +144,16 @@ void tst_ThumbnailCache::foreignFilesRefused_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("uri");   // %here: the picture's
     QTest::addColumn<QString>("mtime"); // %now: the picture's
-    QTest::newRow("fresh") << QByteArray("png") << QSize(256, 192) << "%here" << "%now";
-    QTest::newRow("another file's") << QByteArray("png") << QSize(256, 192) << "file:///else.jpg" << "%now";
-    QTest::newRow("no time") << QByteArray("png") << QSize(256, 192) << "%here" << "";
-    QTest::newRow("time not a number") << QByteArray("png") << QSize(256, 192) << "%here" << "%nowx";
-    QTest::newRow("larger than the flavour") << QByteArray("png") << QSize(1024, 768) << "%here" << "%now";
-    QTest::newRow("not a PNG") << QByteArray("bmp") << QSize(256, 192) << "%here" << "%now";
+    QTest::addColumn<QString>("bytes"); // the file's size, optional
+    const QSize large(256, 192);
+    QTest::newRow("fresh") << QByteArray("png") << large << "%here" << "%now" << "";
+    QTest::newRow("fresh, with the size") << QByteArray("png") << large << "%here" << "%now" << "%size";
+    QTest::newRow("another file's") << QByteArray("png") << large << "file:///else.jpg" << "%now" << "";
+    QTest::newRow("no time") << QByteArray("png") << large << "%here" << "" << "";
+    QTest::newRow("time not a number") << QByteArray("png") << large << "%here" << "%nowx" << "";
+    QTest::newRow("same time, another size") << QByteArray("png") << large << "%here" << "%now" << "1";
+    QTest::newRow("larger than the flavour") << QByteArray("png") << QSize(1024, 768) << "%here" << "%now" << "";
+    QTest::newRow("not a PNG") << QByteArray("bmp") << large << "%here" << "%now" << "";
 }
 
 void tst_ThumbnailCache::foreignFilesRefused()
@@ -157,17 +162,21 @@ void tst_ThumbnailCache::foreignFilesRefused()
     QFETCH(QSize, size);
     QFETCH(QString, uri);
     QFETCH(QString, mtime);
+    QFETCH(QString, bytes);
     uri.replace("%here", QString::fromLatin1(ThumbnailCache::uri(picture)));
     mtime.replace("%now", QString::number(mtimeOf(picture)));
+    bytes.replace("%size", QString::number(QFileInfo(picture).size()));
     const ThumbnailCache cache(Box, root);
     QImage foreign = filled(size, Qt::green);
     foreign.setText("Thumb::URI", uri);
     if (!mtime.isEmpty())
         foreign.setText("Thumb::MTime", mtime);
+    if (!bytes.isEmpty())
+        foreign.setText("Thumb::Size", bytes);
     QVERIFY(QDir().mkpath(root + "/large"));
     QImageWriter writer(cache.fileFor(picture), format);
     QVERIFY(writer.write(foreign));
-    const bool fresh = QByteArray(QTest::currentDataTag()) == "fresh";
+    const bool fresh = QByteArray(QTest::currentDataTag()).startsWith("fresh");
     QCOMPARE(cache.find(picture, mtimeOf(picture)).isNull(), !fresh);
     QVERIFY(near(middle(ThumbnailMaker(Box, &cache).make(picture)), fresh ? Qt::green : Qt::blue));
 }
