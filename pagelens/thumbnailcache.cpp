@@ -21,6 +21,10 @@ const char *const UriKey = "Thumb::URI";
 const char *const MTimeKey = "Thumb::MTime";
 const char *const SizeKey = "Thumb::Size"; // optional; a file rewritten within a second differs in it
 
+// Qt's PNG quality 50 is zlib's level 5: for a 256 × 192 page 7 ms instead of the
+// default's 12, and 6 % larger.
+const int PngQuality = 50;
+
 // The flavours of the cache, smallest first.
 const struct
 {
@@ -112,20 +116,23 @@ bool ThumbnailCache::makeFolders() const
     return QDir().mkpath(QFileInfo(root).path()) && makePrivateFolder(root) && makePrivateFolder(folder);
 }
 
-bool ThumbnailCache::store(const QString &path, qint64 mtime, const QImage &thumbnail) const
+bool ThumbnailCache::store(const Entry &entry) const
 {
+    const QImage &thumbnail = entry.thumbnail;
     if (!isValid() || thumbnail.isNull() || !makeFolders())
         return false;
     QImage image = thumbnail.width() > side || thumbnail.height() > side
                        ? thumbnail.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                        : thumbnail;
-    image.setText(UriKey, QString::fromLatin1(uri(path)));
-    image.setText(MTimeKey, QString::number(mtime));
-    image.setText(SizeKey, QString::number(QFileInfo(path).size()));
+    image.setText(UriKey, QString::fromLatin1(uri(entry.path)));
+    image.setText(MTimeKey, QString::number(entry.mtime));
+    image.setText(SizeKey, QString::number(QFileInfo(entry.path).size()));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(image))
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(PngQuality);
+    if (!writer.write(image))
         return false;
 
     // mkstemp makes the file with mode 0600; renamed whole into place, so that a reader
@@ -137,7 +144,7 @@ bool ThumbnailCache::store(const QString &path, qint64 mtime, const QImage &thum
     const bool written = writeAll(fd, png);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed
-        || ::rename(temporary.constData(), QFile::encodeName(fileFor(path)).constData()) != 0) {
+        || ::rename(temporary.constData(), QFile::encodeName(fileFor(entry.path)).constData()) != 0) {
         ::unlink(temporary.constData());
         return false;
     }

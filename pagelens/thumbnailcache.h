@@ -26,10 +26,17 @@ public:
     // The fresh thumbnail of the file at path, last modified at mtime (seconds since the
     // epoch), or a null image.
     QImage find(const QString &path, qint64 mtime) const;
-    // Stores the thumbnail of that file (reduced to the cache's size when larger):
-    // written whole under a temporary name and renamed, readable by the owner only.
-    // False when it could not be written.
-    bool store(const QString &path, qint64 mtime, const QImage &thumbnail) const;
+    // A thumbnail to store: of the file at path, as it was at mtime.
+    struct Entry
+    {
+        QString path;
+        qint64 mtime = 0;
+        QImage thumbnail;
+    };
+    // Stores the thumbnail (reduced to the cache's size when larger): written whole under
+    // a temporary name and renamed, readable by the owner only. False when it could not
+    // be written.
+    bool store(const Entry &entry) const;
     // Whether path lies in the cache's own folder (its pictures get no thumbnails there).
     bool holds(const QString &path) const;
 

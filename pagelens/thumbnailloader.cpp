@@ -37,25 +37,40 @@ int ThumbnailLoader::pendingCount() const
     return pending.size();
 }
 
-bool ThumbnailLoader::takeNext(QString *path)
+bool ThumbnailLoader::takeNext(QString *path, ThumbnailCache::Entry *write)
 {
     QMutexLocker lock(&mutex);
-    if (pending.isEmpty()) {
-        --workers;
-        return false;
+    if (!pending.isEmpty()) {
+        *path = pending.takeLast();
+        return true;
     }
-    *path = pending.takeLast();
-    return true;
+    path->clear();
+    if (!unwritten.isEmpty()) {
+        *write = unwritten.takeLast();
+        return true;
+    }
+    --workers;
+    return false;
 }
 
-// On a pool thread: serves requests until none is left.
+// On a pool thread: serves requests, and writes into the cache while none waits, until
+// neither is left.
 void ThumbnailLoader::work()
 {
     QString path;
-    while (takeNext(&path)) {
-        const QImage thumbnail = maker.make(path);
+    ThumbnailCache::Entry entry;
+    while (takeNext(&path, &entry)) {
+        if (path.isEmpty()) {
+            cache.store(entry);
+            continue;
+        }
+        const QImage thumbnail = maker.make(path, &entry);
         QMetaObject::invokeMethod(this, [this, path, thumbnail] { emit ready(path, thumbnail); },
                                   Qt::QueuedConnection);
+        if (!entry.thumbnail.isNull()) {
+            QMutexLocker lock(&mutex);
+            unwritten.append(entry);
+        }
     }
 }
 

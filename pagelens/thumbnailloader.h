@@ -9,10 +9,13 @@
 #include <QSize>
 #include <QStringList>
 #include <QThreadPool>
+#include <QVector>
 
 // Makes thumbnails off the GUI thread. The newest request is served first, so the
 // pictures on screen come before those scrolled past. Results come back on the loader's
-// thread as ready(); a picture that cannot be read gives a null image.
+// thread as ready(); a picture that cannot be read gives a null image. Thumbnails made
+// for the desktop's thumbnail cache are written there by the same threads when no
+// request waits, so writing never delays a thumbnail on screen.
 class ThumbnailLoader : public QObject
 {
     Q_OBJECT
@@ -21,7 +24,8 @@ public:
     // when box fits one of its sizes.
     explicit ThumbnailLoader(QSize box, int threads = 2, QObject *parent = nullptr,
                              const QString &cacheRoot = ThumbnailCache::defaultRoot());
-    // Drops what is pending and waits for the pictures being decoded.
+    // Drops the pending requests and waits for the pictures being decoded and for the
+    // cache writes still due.
     ~ThumbnailLoader() override;
 
     void request(const QString &path);
@@ -38,12 +42,14 @@ signals:
 
 private:
     void work();
-    bool takeNext(QString *path);
+    // The next request, else the next cache write; false when neither is left.
+    bool takeNext(QString *path, ThumbnailCache::Entry *write);
 
     const ThumbnailCache cache;
     const ThumbnailMaker maker;
     QThreadPool pool;
     mutable QMutex mutex;
     QStringList pending; // guarded by mutex; the last is served first
+    QVector<ThumbnailCache::Entry> unwritten; // guarded by mutex
     int workers = 0;     // guarded by mutex
 };

@@ -1,7 +1,5 @@
 #include "thumbnailmaker.h"
 
-#include "thumbnailcache.h"
-
 #include "jpeg/exiforientation.h"
 #include "jpeg/jpegheader.h"
 #include "jpeg/jpegreader.h"
@@ -54,8 +52,10 @@ QImage ThumbnailMaker::fitted(const QImage &image, QSize into) const
     return image.scaled(into, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage ThumbnailMaker::make(const QString &path) const
+QImage ThumbnailMaker::make(const QString &path, ThumbnailCache::Entry *later) const
 {
+    if (later)
+        *later = ThumbnailCache::Entry();
     // The time is taken before the picture is read: a picture changed meanwhile leaves a
     // thumbnail already stale, never a fresh-looking one of older content.
     const QFileInfo info(path);
@@ -84,8 +84,13 @@ QImage ThumbnailMaker::make(const QString &path) const
     if (image.isNull())
         return QImage();
     // Pictures no larger than the cache's thumbnails decode as fast as a thumbnail.
-    if (cacheable && (image.width() >= decodeBox.width() || image.height() >= decodeBox.height()))
-        cache->store(path, mtime, image);
+    if (cacheable && (image.width() >= decodeBox.width() || image.height() >= decodeBox.height())) {
+        const ThumbnailCache::Entry entry{path, mtime, image};
+        if (later)
+            *later = entry;
+        else
+            cache->store(entry);
+    }
     return fitted(image, box);
 }
 

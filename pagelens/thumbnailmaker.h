@@ -4,8 +4,9 @@
 #include <QSize>
 #include <QString>
 
+#include "thumbnailcache.h"
+
 class JpegHeader;
-class ThumbnailCache;
 
 // One picture's thumbnail, upright and at most box in size, by the cheapest way that
 // gives enough pixels: the desktop's thumbnail cache when it holds a fresh one; else the
@@ -23,8 +24,10 @@ public:
     // from their EXIF block.
     explicit ThumbnailMaker(QSize box, const ThumbnailCache *cache = nullptr);
 
-    // A null image when the picture cannot be read or is too large.
-    QImage make(const QString &path) const;
+    // A null image when the picture cannot be read or is too large. A thumbnail made for
+    // the cache is written at once, or with later given handed back there (its
+    // thumbnail null when there is none), so that the caller writes it when it likes.
+    QImage make(const QString &path, ThumbnailCache::Entry *later = nullptr) const;
 
 private:
     QImage embedded(const JpegHeader &header) const;

@@ -1,13 +1,16 @@
 // The desktop's thumbnail cache: the flavour a box fits, a thumbnail written after a
-// decode (whole, private, naming its file and time), reused while the file's time is the
-// same and made again when it changes; what other programs left there is checked.
+// decode (whole, private, naming its file and time; by the loader before it goes),
+// reused while the file's time is the same and made again when it changes; what other
+// programs left there is checked.
 
 #include "pagelens/thumbnailcache.h"
+#include "pagelens/thumbnailloader.h"
 #include "pagelens/thumbnailmaker.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,6 +59,7 @@ private slots:
     void flavourFitsTheBox();
     void writtenAfterDecode();
     void reusedUntilTheFileChanges();
+    void loaderWritesBeforeItGoes();
     void foreignFilesRefused_data();
     void foreignFilesRefused();
     void uriIsEscaped();
@@ -124,7 +128,7 @@ void tst_ThumbnailCache::reusedUntilTheFileChanges()
     const ThumbnailCache cache(Box, root);
     const ThumbnailMaker maker(Box, &cache);
     // A green thumbnail in the cache tells which way the picture came.
-    QVERIFY(cache.store(picture, mtimeOf(picture), filled({256, 192}, Qt::green)));
+    QVERIFY(cache.store({picture, mtimeOf(picture), filled({256, 192}, Qt::green)}));
     QVERIFY(near(middle(maker.make(picture)), Qt::green));
 
     QFile file(picture);
@@ -135,6 +139,21 @@ void tst_ThumbnailCache::reusedUntilTheFileChanges()
     QVERIFY(cache.find(picture, mtimeOf(picture)).isNull());
     QVERIFY(near(middle(maker.make(picture)), Qt::blue));
     // Made again for the new time.
+    QVERIFY(near(middle(cache.find(picture, mtimeOf(picture))), Qt::blue));
+}
+
+// The loader writes into the cache only while no request waits; what is still due when
+// it is destroyed is written then.
+void tst_ThumbnailCache::loaderWritesBeforeItGoes()
+{
+    {
+        ThumbnailLoader loader(Box, 1, nullptr, root);
+        QSignalSpy ready(&loader, &ThumbnailLoader::ready);
+        loader.request(picture);
+        QVERIFY(ready.wait());
+        QCOMPARE(ready.first().at(1).value<QImage>().size(), QSize(160, 120));
+    }
+    const ThumbnailCache cache(Box, root);
     QVERIFY(near(middle(cache.find(picture, mtimeOf(picture))), Qt::blue));
 }
 
