@@ -315,6 +315,7 @@ double threadMs()
 // thumbnails being made for every row that comes into view.
 void BM_ScrollStep(benchmark::State &state)
 {
+    emptyThumbnailCache(); // every row's thumbnail decoded as it comes into view
     auto w = openWindow(int(state.range(0)));
     QScrollBar *bar = w->view()->verticalScrollBar();
     const int step = w->view()->gridSize().height();
