@@ -40,12 +40,17 @@ int ThumbnailLoader::pendingCount() const
 bool ThumbnailLoader::takeNext(QString *path, ThumbnailCache::Entry *write)
 {
     QMutexLocker lock(&mutex);
+    if (!path->isEmpty())
+        --making; // the request just served
+    path->clear();
     if (!pending.isEmpty()) {
         *path = pending.takeLast();
+        ++making;
         return true;
     }
-    path->clear();
-    if (!unwritten.isEmpty()) {
+    // Writes wait until no thumbnail is being made either: on two cores a write beside
+    // the last decode of a screen would slow it.
+    if (!unwritten.isEmpty() && making == 0) {
         *write = unwritten.takeLast();
         return true;
     }

@@ -14,8 +14,8 @@
 // Makes thumbnails off the GUI thread. The newest request is served first, so the
 // pictures on screen come before those scrolled past. Results come back on the loader's
 // thread as ready(); a picture that cannot be read gives a null image. Thumbnails made
-// for the desktop's thumbnail cache are written there by the same threads when no
-// request waits, so writing never delays a thumbnail on screen.
+// for the desktop's thumbnail cache are written there by the same threads once no
+// thumbnail is wanted or being made, so writing never delays a thumbnail on screen.
 class ThumbnailLoader : public QObject
 {
     Q_OBJECT
@@ -42,7 +42,8 @@ signals:
 
 private:
     void work();
-    // The next request, else the next cache write; false when neither is left.
+    // The next request into *path, else the next cache write into *write (*path then
+    // empty); false when neither is left. *path holds the request just served, if any.
     bool takeNext(QString *path, ThumbnailCache::Entry *write);
 
     const ThumbnailCache cache;
@@ -52,4 +53,5 @@ private:
     QStringList pending; // guarded by mutex; the last is served first
     QVector<ThumbnailCache::Entry> unwritten; // guarded by mutex
     int workers = 0;     // guarded by mutex
+    int making = 0;      // guarded by mutex; requests being served
 };
