@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <cerrno>
 #include <cstdlib>
@@ -75,7 +74,12 @@ QString ThumbnailCache::defaultRoot()
 
 QByteArray ThumbnailCache::uri(const QString &path)
 {
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+    // RFC 2396, which the cache's names follow: a path keeps its unreserved characters,
+    // ":@&=+$," and ";" and "/"; every other byte of its UTF-8 is escaped ("[" and "]"
+    // too, which QUrl would keep).
+    static const QByteArray Kept("-_.!~*'()" ":@&=+$," ";/");
+    return QByteArray("file://")
+           + QFileInfo(path).absoluteFilePath().toUtf8().toPercentEncoding(Kept);
 }
 
 QString ThumbnailCache::fileFor(const QString &path) const

@@ -5,6 +5,7 @@
 #include "jpeg/jpegheader.h"
 
 #include "exifjpeg.h"
+#include "solidpicture.h"
 
 #include <QtTest>
 
@@ -12,9 +13,7 @@ namespace {
 
 QByteArray jpeg(QSize size, Qt::GlobalColor colour)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return ExifJpeg::encode(image);
+    return ExifJpeg::encode(SolidPicture::filled(size, colour));
 }
 
 void putLittle32(QByteArray *bytes, int at, quint32 value)

@@ -7,6 +7,8 @@
 #include "pagelens/thumbnailloader.h"
 #include "pagelens/thumbnailmaker.h"
 
+#include "solidpicture.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -18,24 +20,9 @@
 
 namespace {
 
+using namespace SolidPicture;
+
 const QSize Box(160, 120);
-
-QImage filled(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-bool near(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 30 && qAbs(a.green() - b.green()) < 30 && qAbs(a.blue() - b.blue()) < 30;
-}
-
-QColor middle(const QImage &image)
-{
-    return image.pixelColor(image.width() / 2, image.height() / 2);
-}
 
 qint64 mtimeOf(const QString &path)
 {
@@ -202,8 +189,8 @@ void tst_ThumbnailCache::foreignFilesRefused()
 
 void tst_ThumbnailCache::uriIsEscaped()
 {
-    QCOMPARE(ThumbnailCache::uri(QStringLiteral("/tmp/Ölbild ä#1.jpg")),
-             QByteArray("file:///tmp/%C3%96lbild%20%C3%A4%231.jpg"));
+    QCOMPARE(ThumbnailCache::uri(QStringLiteral("/tmp/Ölbild ä#1 [2]?;x=1,(3)~.jpg")),
+             QByteArray("file:///tmp/%C3%96lbild%20%C3%A4%231%20%5B2%5D%3F;x=1,(3)~.jpg"));
 }
 
 QTEST_GUILESS_MAIN(tst_ThumbnailCache)

@@ -5,6 +5,7 @@
 #include "pagelens/thumbnailmaker.h"
 
 #include "exifjpeg.h"
+#include "solidpicture.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -12,14 +13,9 @@
 
 namespace {
 
-const QSize Box(160, 120);
+using namespace SolidPicture;
 
-QImage filled(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
+const QSize Box(160, 120);
 
 // Four quarters of different colours, so that any turn or mirror shows.
 QImage quarters(QSize size)
@@ -31,11 +27,6 @@ QImage quarters(QSize size)
             image.setPixel(x, y, x < w ? (y < h ? qRgb(220, 0, 0) : qRgb(0, 0, 220))
                                        : (y < h ? qRgb(0, 200, 0) : qRgb(240, 240, 240)));
     return image;
-}
-
-bool near(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
 }
 
 bool write(const QString &path, const QByteArray &bytes)
@@ -98,7 +89,7 @@ void tst_ThumbnailMaker::embeddedOrDecoded()
 
     const QImage image = ThumbnailMaker(Box).make(path);
     QCOMPARE(image.size(), made);
-    QVERIFY(near(image.pixelColor(image.width() / 2, image.height() / 2), embeddedUsed ? Qt::red : Qt::blue));
+    QVERIFY(near(middle(image), embeddedUsed ? Qt::red : Qt::blue));
 }
 
 void tst_ThumbnailMaker::uprightAsQtReadsIt_data()
