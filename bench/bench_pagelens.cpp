@@ -2,13 +2,19 @@
 // TOLVANE_BENCH_PICTURES says otherwise), each figure beside its baseline of the same run:
 //  - the first screen of thumbnails: from opening the window on the folder (listing it)
 //    until every thumbnail on the first screen has arrived, beside decoding those same
-//    pictures at full size, on the browser's two threads and on one; wall-clock time;
+//    pictures at full size, on the browser's two threads and on one; wall-clock time and
+//    the CPU time of all threads;
 //  - one scroll step by a row while thumbnails arrive: the GUI thread's time for the
 //    step, its repaint and the thumbnails delivered meanwhile, as the worst step seen
 //    (max_ms, against one frame at 60 Hz).
-// Two kinds of picture, as the argument: 0 a page of text as the document camera shows
-// it, 1 a busy photograph-like picture (more detail, so more entropy decoding, which a
-// reduced decode cannot skip).
+// Three kinds of picture, the first argument: 0 a page of text as the document camera
+// shows it, 1 a busy photograph-like picture (more detail, so more entropy decoding,
+// which a reduced decode cannot skip), both without EXIF as the suite's own snapshots
+// are; 2 the photographs as a camera writes them, with an EXIF block holding a 160 × 120
+// thumbnail. The second argument of the thumbnails is the desktop's thumbnail cache
+// (its own folder under a temporary $XDG_CACHE_HOME): 0 empty (a folder never seen, and
+// the thumbnails' writing into the cache counted), 1 filled by an earlier opening of
+// the same folder.
 //
 // The pictures are made when the benchmark starts and removed at its end. The newest
 // ones, which fill the first screen, are distinct; the older ones, which are only
@@ -17,10 +23,11 @@
 
 #include "pagelens/pagelenswindow.h"
 #include "pagelens/picturemodel.h"
+#include "pagelens/thumbnailcache.h"
+#include "exifjpeg.h"
 #include "repeatedrun.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,13 +55,12 @@ int folderSize()
     return n > 0 ? n : 1000;
 }
 
+enum Kind { Pages, Photographs, CameraPhotographs };
+const char *const KindNames[] = {"pages", "photographs", "camera photographs"};
+
 QByteArray encode(const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes;
+    return ExifJpeg::encode(image, 85);
 }
 
 // A printed page under the camera: paper, lines of text, a grey figure.
@@ -85,7 +91,7 @@ QByteArray pageJpeg(int seed)
 
 // Gradients, shapes and fine lines: enough detail that decoding costs what a busy
 // photograph's does.
-QByteArray photoJpeg(int seed)
+QImage photo(int seed)
 {
     QImage image(Picture, QImage::Format_RGB32);
     QPainter p(&image);
@@ -102,7 +108,30 @@ QByteArray photoJpeg(int seed)
                       random.bounded(20, 400), random.bounded(20, 400));
     }
     p.end();
-    return encode(image);
+    return image;
+}
+
+// As a camera writes it: the picture and, in its EXIF block, the same picture at
+// 160 × 120.
+QByteArray cameraJpeg(const QImage &picture)
+{
+    ExifJpeg::Block exif;
+    exif.orientation = 1;
+    exif.thumbnail = ExifJpeg::encode(picture.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 80);
+    return ExifJpeg::withExif(encode(picture), exif);
+}
+
+QByteArray detailedJpeg(Kind kind, int seed)
+{
+    switch (kind) {
+    case Pages:
+        return pageJpeg(seed);
+    case Photographs:
+        return encode(photo(seed));
+    case CameraPhotographs:
+        return cameraJpeg(photo(seed));
+    }
+    return QByteArray();
 }
 
 QByteArray plainJpeg()
@@ -116,7 +145,7 @@ QByteArray plainJpeg()
 class Folder
 {
 public:
-    explicit Folder(int kind)
+    explicit Folder(Kind kind)
     {
         QElapsedTimer clock;
         clock.start();
@@ -126,13 +155,13 @@ public:
         for (int i = 0; i < folderSize(); ++i) {
             QFile f(dir.filePath(QStringLiteral("shot%1.jpg").arg(i, 4, 10, QLatin1Char('0'))));
             f.open(QIODevice::WriteOnly);
-            const QByteArray bytes = i >= Detailed ? plain : kind == 0 ? pageJpeg(i) : photoJpeg(i);
+            const QByteArray bytes = i >= Detailed ? plain : detailedJpeg(kind, i);
             f.write(bytes);
             f.setFileTime(newest.addSecs(-i), QFileDevice::FileModificationTime); // 0 is newest
             firstScreenBytes += i < Detailed ? bytes.size() : 0;
         }
         std::fprintf(stderr, "%s: %d pictures of %dx%d made in %.1f s, the newest %d of %.2f MB on average\n",
-                     kind == 0 ? "pages" : "photographs", folderSize(), Picture.width(), Picture.height(),
+                     KindNames[kind], folderSize(), Picture.width(), Picture.height(),
                      clock.elapsed() / 1000.0, Detailed, firstScreenBytes / 1e6 / Detailed);
     }
     QString path() const { return dir.path(); }
@@ -143,9 +172,17 @@ private:
 
 Folder &folder(int kind)
 {
-    static Folder pages(0);
-    static Folder photographs(1);
-    return kind == 0 ? pages : photographs;
+    static std::map<int, std::unique_ptr<Folder>> folders;
+    auto &made = folders[kind];
+    if (!made)
+        made = std::make_unique<Folder>(Kind(kind));
+    return *made;
+}
+
+// The benchmark's own thumbnail cache ($XDG_CACHE_HOME is set to a temporary folder).
+void emptyThumbnailCache()
+{
+    QDir(ThumbnailCache::defaultRoot()).removeRecursively();
 }
 
 // The rows the window shows without scrolling.
@@ -195,21 +232,56 @@ double processMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void BM_FirstScreenThumbnails(benchmark::State &state)
+struct FirstScreen
 {
     int shown = 0;
+    double wallMs = 0;    // until the last thumbnail of the first screen arrived
+    double cpuMs = 0;     // all threads' until then
+    double closedCpuMs = 0; // all threads' until the window was closed, its cache writes done
+};
+
+// Opens the window and idles until the first screen's thumbnails have arrived, as the
+// browser's event loop does: the timed processEvents() would spin and take a core from
+// the decoders. Then closes the window, which finishes the thumbnail cache's writes.
+FirstScreen showFirstScreen(int kind)
+{
+    FirstScreen figures;
+    QElapsedTimer wall;
+    wall.start();
     const double cpu = processMs();
-    for (auto _ : state) {
-        auto w = openWindow(int(state.range(0)));
+    {
+        auto w = openWindow(kind);
         const QList<int> rows = visibleRows(*w);
-        // Idle until the next thumbnail arrives, as the browser's event loop is: the
-        // timed processEvents() would spin and take a core from the decoders.
         while (!arrived(*w, rows))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        shown = rows.size();
+        figures.wallMs = wall.nsecsElapsed() / 1e6;
+        figures.cpuMs = processMs() - cpu;
+        figures.shown = rows.size();
     }
-    state.counters["thumbnails"] = shown;
-    state.counters["all_cpu_ms"] = (processMs() - cpu) / double(state.iterations());
+    figures.closedCpuMs = processMs() - cpu;
+    return figures;
+}
+
+void BM_FirstScreenThumbnails(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const bool warm = state.range(1) == 1;
+    emptyThumbnailCache();
+    if (warm)
+        showFirstScreen(kind); // the folder seen once before
+    FirstScreen last;
+    double cpu = 0, closedCpu = 0;
+    for (auto _ : state) {
+        if (!warm)
+            emptyThumbnailCache();
+        last = showFirstScreen(kind);
+        state.SetIterationTime(last.wallMs / 1e3);
+        cpu += last.cpuMs;
+        closedCpu += last.closedCpuMs;
+    }
+    state.counters["thumbnails"] = last.shown;
+    state.counters["all_cpu_ms"] = cpu / double(state.iterations());
+    state.counters["closed_cpu_ms"] = closedCpu / double(state.iterations());
 }
 
 void BM_FirstScreenFullDecode(benchmark::State &state)
@@ -243,6 +315,7 @@ double threadMs()
 // thumbnails being made for every row that comes into view.
 void BM_ScrollStep(benchmark::State &state)
 {
+    emptyThumbnailCache(); // every row's thumbnail decoded as it comes into view
     auto w = openWindow(int(state.range(0)));
     QScrollBar *bar = w->view()->verticalScrollBar();
     const int step = w->view()->gridSize().height();
@@ -279,6 +352,9 @@ public:
             const auto allCpu = r.counters.find("all_cpu_ms");
             if (allCpu != r.counters.end())
                 cpu[name] = allCpu->second;
+            const auto closed = r.counters.find("closed_cpu_ms");
+            if (closed != r.counters.end())
+                closedCpu[name] = closed->second;
             const auto worst = r.counters.find("max_ms");
             if (worst != r.counters.end())
                 scrollWorst = std::max(scrollWorst, double(worst->second));
@@ -287,20 +363,26 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-44s %9s %9s %6s %9s %9s %6s\n", "first screen of thumbnails vs full decode",
-                    "thumbs", "full", "ratio", "cpu", "cpu", "ratio");
-        for (const char *kind : {"0", "1"}) {
-            const std::string thumbs = std::string("BM_FirstScreenThumbnails/") + kind;
-            for (const char *threads : {"2", "1"}) {
-                const std::string full = std::string("BM_FirstScreenFullDecode/") + kind + "/" + threads;
-                if (!wall.count(thumbs) || !wall.count(full))
-                    continue;
-                const double ratio = wall[thumbs] / wall[full];
-                std::printf("  %-42s %7.0fms %7.0fms %6.3f %7.0fms %7.0fms %6.3f  wall-clock goal <= 0.25 %s\n",
-                            (std::string(kind[0] == '0' ? "pages" : "photographs") + ", full decode on "
-                             + threads + " thread(s)").c_str(),
-                            wall[thumbs], wall[full], ratio, cpu[thumbs], cpu[full], cpu[thumbs] / cpu[full],
-                            ratio <= 0.25 ? "ok" : "MISSED");
+        // "closed": the thumbnails' CPU time until the window was closed, the cache's
+        // writes (made after the first screen) included.
+        std::printf("\n%-62s %9s %9s %6s %9s %9s %6s %9s %6s\n", "first screen of thumbnails vs full decode",
+                    "thumbs", "full", "ratio", "cpu", "cpu", "ratio", "closed", "ratio");
+        for (int kind : {Pages, Photographs, CameraPhotographs}) {
+            for (const char *cache : {"0", "1"}) {
+                const std::string thumbs =
+                    "BM_FirstScreenThumbnails/" + std::to_string(kind) + "/" + cache;
+                for (const char *threads : {"2", "1"}) {
+                    const std::string full =
+                        "BM_FirstScreenFullDecode/" + std::to_string(kind) + "/" + threads;
+                    if (!wall.count(thumbs) || !wall.count(full))
+                        continue;
+                    const double ratio = wall[thumbs] / wall[full];
+                    std::printf("  %-60s %7.0fms %7.0fms %6.3f %7.0fms %7.0fms %6.3f %7.0fms %6.3f  goal <= 0.25 %s\n",
+                                (std::string(KindNames[kind]) + (cache[0] == '1' ? ", cache warm" : ", cache empty")
+                                 + ", full decode on " + threads + " thread(s)").c_str(),
+                                wall[thumbs], wall[full], ratio, cpu[thumbs], cpu[full], cpu[thumbs] / cpu[full],
+                                closedCpu[thumbs], closedCpu[thumbs] / cpu[full], ratio <= 0.25 ? "ok" : "MISSED");
+                }
             }
         }
         if (scrollWorst > 0)
@@ -311,24 +393,32 @@ public:
 private:
     std::map<std::string, double> wall;
     std::map<std::string, double> cpu; // every thread's, per iteration
+    std::map<std::string, double> closedCpu;
     double scrollWorst = 0;
 };
 
 } // namespace
 
-// Argument 0: the kind of picture; 1: the threads of the full decode (the browser's two,
-// or one as a browser decoding on one thread would).
-BENCHMARK(BM_FirstScreenThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Thumbnails: the kind of picture and the cache (0 empty, 1 warm). Full decode: the kind
+// and the threads (the browser's two, or one as a browser decoding on one thread would).
+BENCHMARK(BM_FirstScreenThumbnails)
+    ->Args({Pages, 0})->Args({Photographs, 0})->Args({CameraPhotographs, 0})
+    ->Args({Pages, 1})->Args({Photographs, 1})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_FirstScreenFullDecode)
-    ->Args({0, 2})->Args({0, 1})->Args({1, 2})->Args({1, 1})
+    ->Args({Pages, 2})->Args({Pages, 1})->Args({Photographs, 2})->Args({Photographs, 1})
+    ->Args({CameraPhotographs, 2})->Args({CameraPhotographs, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ScrollStep)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir cacheHome; // never the user's own thumbnail cache
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QApplication app(argc, argv);
-    folder(0);
+    for (int kind : {Pages, Photographs, CameraPhotographs})
+        folder(kind); // made before any figure is taken
     PagelensReporter reporter;
     runRepeated(argc, argv, reporter);
     return 0;

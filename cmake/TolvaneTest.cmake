@@ -1,6 +1,6 @@
 # tolvane_add_test(<name> SOURCES <files> LIBS <targets> [LABEL unit|e2e])
 # One Qt Test program per area. Tests run in the run folder (pictures resolve), unit
-# tests on the offscreen platform, each with a settings scope of its own.
+# tests on the offscreen platform, each with a settings scope and a cache folder of its own.
 function(tolvane_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
@@ -13,7 +13,8 @@ function(tolvane_add_test name)
   target_compile_definitions(${name} PRIVATE TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TOLVANE_RUN_DIR="${RUN_DIR}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${RUN_DIR})
-  set(env "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config/${name}")
+  set(env "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config/${name}"
+          "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/tests/cache/${name}")
   if(T_LABEL STREQUAL "unit")
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

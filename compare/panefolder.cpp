@@ -1,7 +1,7 @@
 #include "panefolder.h"
 
 #include "folderlistings.h"
-#include "jpegreader.h"
+#include "jpeg/jpegreader.h"
 #include "picturesetmessage.h"
 
 #include <QFile>

@@ -1,11 +1,10 @@
 #include "thumbnailloader.h"
 
-#include <QImageReader>
 #include <QMetaObject>
 #include <QMutexLocker>
 
-ThumbnailLoader::ThumbnailLoader(QSize box, int threads, QObject *parent)
-    : QObject(parent), box(box)
+ThumbnailLoader::ThumbnailLoader(QSize box, int threads, QObject *parent, const QString &cacheRoot)
+    : QObject(parent), cache(box, cacheRoot), maker(box, &cache)
 {
     pool.setMaxThreadCount(threads);
 }
@@ -38,42 +37,49 @@ int ThumbnailLoader::pendingCount() const
     return pending.size();
 }
 
-bool ThumbnailLoader::takeNext(QString *path)
+bool ThumbnailLoader::takeNext(QString *path, ThumbnailCache::Entry *write)
 {
     QMutexLocker lock(&mutex);
-    if (pending.isEmpty()) {
-        --workers;
-        return false;
+    if (!path->isEmpty())
+        --making; // the request just served
+    path->clear();
+    if (!pending.isEmpty()) {
+        *path = pending.takeLast();
+        ++making;
+        return true;
     }
-    *path = pending.takeLast();
-    return true;
+    // Writes wait until no thumbnail is being made either: on two cores a write beside
+    // the last decode of a screen would slow it.
+    if (!unwritten.isEmpty() && making == 0) {
+        *write = unwritten.takeLast();
+        return true;
+    }
+    --workers;
+    return false;
 }
 
-// On a pool thread: serves requests until none is left.
+// On a pool thread: serves requests, and writes into the cache while none waits, until
+// neither is left.
 void ThumbnailLoader::work()
 {
     QString path;
-    while (takeNext(&path)) {
-        const QImage thumbnail = make(path, box);
+    ThumbnailCache::Entry entry;
+    while (takeNext(&path, &entry)) {
+        if (path.isEmpty()) {
+            cache.store(entry);
+            continue;
+        }
+        const QImage thumbnail = maker.make(path, &entry);
         QMetaObject::invokeMethod(this, [this, path, thumbnail] { emit ready(path, thumbnail); },
                                   Qt::QueuedConnection);
+        if (!entry.thumbnail.isNull()) {
+            QMutexLocker lock(&mutex);
+            unwritten.append(entry);
+        }
     }
 }
 
 QImage ThumbnailLoader::make(const QString &path, QSize box)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size(); // from the header only
-    if (!size.isValid() || qint64(size.width()) * size.height() > MaxPixels)
-        return QImage();
-    if (size.width() > box.width() || size.height() > box.height())
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage image = reader.read();
-    if (image.isNull())
-        return QImage();
-    // Orientation applied after scaling may have turned it beyond the box.
-    if (image.width() > box.width() || image.height() > box.height())
-        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return ThumbnailMaker(box).make(path);
 }

@@ -1,25 +1,31 @@
 #pragma once
 
+#include "thumbnailcache.h"
+#include "thumbnailmaker.h"
+
 #include <QImage>
 #include <QMutex>
 #include <QObject>
 #include <QSize>
 #include <QStringList>
 #include <QThreadPool>
+#include <QVector>
 
 // Makes thumbnails off the GUI thread. The newest request is served first, so the
 // pictures on screen come before those scrolled past. Results come back on the loader's
-// thread as ready(); a picture that cannot be read gives a null image.
+// thread as ready(); a picture that cannot be read gives a null image. Thumbnails made
+// for the desktop's thumbnail cache are written there by the same threads once no
+// thumbnail is wanted or being made, so writing never delays a thumbnail on screen.
 class ThumbnailLoader : public QObject
 {
     Q_OBJECT
 public:
-    // Pictures with more pixels than this are not decoded at all: a placeholder instead
-    // of gigabytes of memory for one thumbnail.
-    static constexpr qint64 MaxPixels = 250'000'000;
-
-    explicit ThumbnailLoader(QSize box, int threads = 2, QObject *parent = nullptr);
-    // Drops what is pending and waits for the pictures being decoded.
+    // Thumbnails go through the desktop's thumbnail cache under cacheRoot (ThumbnailCache)
+    // when box fits one of its sizes.
+    explicit ThumbnailLoader(QSize box, int threads = 2, QObject *parent = nullptr,
+                             const QString &cacheRoot = ThumbnailCache::defaultRoot());
+    // Drops the pending requests and waits for the pictures being decoded and for the
+    // cache writes still due.
     ~ThumbnailLoader() override;
 
     void request(const QString &path);
@@ -27,8 +33,8 @@ public:
     void clear();
     int pendingCount() const;
 
-    // The picture at most `box` in size, decoded at reduced size where the format allows
-    // it (JPEG decodes at 1/2, 1/4 or 1/8 of the size), or a null image.
+    // The picture at most `box` in size, as ThumbnailMaker makes it without a cache, or
+    // a null image.
     static QImage make(const QString &path, QSize box);
 
 signals:
@@ -36,11 +42,16 @@ signals:
 
 private:
     void work();
-    bool takeNext(QString *path);
+    // The next request into *path, else the next cache write into *write (*path then
+    // empty); false when neither is left. *path holds the request just served, if any.
+    bool takeNext(QString *path, ThumbnailCache::Entry *write);
 
-    const QSize box;
+    const ThumbnailCache cache;
+    const ThumbnailMaker maker;
     QThreadPool pool;
     mutable QMutex mutex;
     QStringList pending; // guarded by mutex; the last is served first
+    QVector<ThumbnailCache::Entry> unwritten; // guarded by mutex
     int workers = 0;     // guarded by mutex
+    int making = 0;      // guarded by mutex; requests being served
 };

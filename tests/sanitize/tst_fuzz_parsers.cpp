@@ -1,10 +1,11 @@
 // Mutated inputs for the parsers of bytes that come from outside: the picture-set
 // message (any UDP sender), a HID report descriptor and a USB device's raw descriptors
-// (any device plugged in). Run under AddressSanitizer and UndefinedBehaviorSanitizer: a
+// (any device plugged in), a JPEG's headers and EXIF block (any picture file). Run under AddressSanitizer and UndefinedBehaviorSanitizer: a
 // read past the input or an overflow ends the run; the checks here are the parsers'
 // own promises.
 #include "compare/picturesetmessage.h"
 #include "fuzzinput.h"
+#include "jpeg/jpegheader.h"
 #include "mutator.h"
 #include "platform/hid/hiddescriptorparser.h"
 #include "platform/uvcxu/uvcdescriptorparser.h"
@@ -92,6 +93,26 @@ private slots:
             uvcxu::UvcDescriptorParser::guid(input.bytes());
         }
         qInfo("%d inputs, %d extension units found", mutator.count(), found);
+    }
+
+    void jpegHeader()
+    {
+        Mutator mutator(corpus("exif"));
+        int thumbnails = 0, turned = 0;
+        while (mutator.count() < Inputs) {
+            const FuzzInput input(mutator.next());
+            const JpegHeader header = JpegHeader::read(input.bytes());
+            QVERIFY(!header.size.isValid() || !header.size.isEmpty());
+            QVERIFY(header.exif.orientation >= 1 && header.exif.orientation <= 8);
+            const QByteArray &thumbnail = header.exif.thumbnail;
+            if (!thumbnail.isEmpty()) {
+                QVERIFY(thumbnail.startsWith("\xFF\xD8"));
+                QVERIFY(input.bytes().contains(thumbnail));
+            }
+            thumbnails += !thumbnail.isEmpty();
+            turned += header.exif.orientation != 1;
+        }
+        qInfo("%d inputs, %d embedded thumbnails, %d turned", mutator.count(), thumbnails, turned);
     }
 };
 

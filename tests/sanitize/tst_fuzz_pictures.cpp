@@ -1,12 +1,14 @@
 // The comparison tool's picture loading under mutated and forged files: corrupt, cut
 // short, and with headers announcing enormous pictures, as PNG and JPEG, through the
 // reduced TurboJPEG route, the pane's loading with its size limit, and the loader's
-// threads.
-#include "compare/jpegreader.h"
+// threads; and the picture browser's thumbnails of the same files, embedded EXIF
+// thumbnails among them.
+#include "jpeg/jpegreader.h"
 #include "compare/panefolder.h"
 #include "compare/pictureloader.h"
 #include "fuzzinput.h"
 #include "mutator.h"
+#include "pagelens/thumbnailmaker.h"
 #include "quietwarnings.h"
 
 #include <QSignalSpy>
@@ -121,7 +123,9 @@ private slots:
 
     void mutatedFiles()
     {
-        Mutator mutator({seed("small.png"), seed("small.jpg"), seed("progressive.jpg")});
+        Mutator mutator({seed("small.png"), seed("small.jpg"), seed("progressive.jpg"), seed("exif.jpg")});
+        const QSize box(160, 120);
+        const ThumbnailMaker thumbnails(box);
         QTemporaryDir dir;
         QStringList paths;
         for (int k = 0; k < Files; ++k)
@@ -129,7 +133,7 @@ private slots:
         PictureLoader loader(Files);
         QSignalSpy loaded(&loader, &PictureLoader::loaded);
         const QuietWarnings quiet;
-        int pictures = 0, reduced = 0;
+        int pictures = 0, reduced = 0, thumbnailed = 0;
         while (mutator.count() < Inputs) {
             const int k = mutator.count() % Files;
             const FuzzInput input(mutator.next());
@@ -148,6 +152,10 @@ private slots:
             }
             loader.load(k, paths[k], paneFit());
 
+            const QImage thumbnail = thumbnails.make(paths[k]);
+            QVERIFY(thumbnail.width() <= box.width() && thumbnail.height() <= box.height());
+            thumbnailed += !thumbnail.isNull();
+
             if (k == Files - 1) { // a batch: the pool's threads, then the saving's load
                 QVERIFY(QTest::qWaitFor([&loader] { return loader.pending() == 0; }, 20000));
                 QCOMPARE(int(PictureLoader::loadNow(paths).size()), Files);
@@ -155,8 +163,8 @@ private slots:
         }
         QVERIFY(QTest::qWaitFor([&loader] { return loader.pending() == 0; }, 20000));
         QCOMPARE(loaded.size(), Inputs);
-        qInfo("%d inputs, %d pictures, %d decoded by TurboJPEG, %d warnings", mutator.count(),
-              pictures, reduced, QuietWarnings::count());
+        qInfo("%d inputs, %d pictures, %d decoded by TurboJPEG, %d thumbnails, %d warnings",
+              mutator.count(), pictures, reduced, thumbnailed, QuietWarnings::count());
     }
 };
 

@@ -10,6 +10,19 @@ int JpegReader::denominatorFor(qreal scale)
     return denominator;
 }
 
+QSize JpegReader::size(const QByteArray &data)
+{
+    tjhandle decoder = tjInitDecompress();
+    if (!decoder)
+        return QSize();
+    int width = 0, height = 0, subsampling = 0, colourSpace = 0;
+    const bool read = tjDecompressHeader3(decoder, reinterpret_cast<const unsigned char *>(data.constData()),
+                                          static_cast<unsigned long>(data.size()), &width, &height,
+                                          &subsampling, &colourSpace) == 0;
+    tjDestroy(decoder);
+    return read && width > 0 && height > 0 ? QSize(width, height) : QSize();
+}
+
 QImage JpegReader::read(const QByteArray &data, int denominator)
 {
     tjhandle decoder = tjInitDecompress();
