@@ -76,7 +76,10 @@ QImage ThumbnailMaker::make(const QString &path, ThumbnailCache::Entry *later) c
         image = embedded(header);
         if (!image.isNull())
             return image; // already small: not worth a place in the cache
-        image = decodedJpeg(head + file.readAll(), header.exif.orientation);
+        // Headers beyond the head (a large ICC profile, say) may hold the orientation:
+        // such files are left to Qt's reader, which finds it wherever it is.
+        if (header.size.isValid())
+            image = decodedJpeg(head + file.readAll(), header.exif.orientation);
     }
     file.close();
     if (image.isNull())

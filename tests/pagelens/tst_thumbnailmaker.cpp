@@ -95,18 +95,26 @@ void tst_ThumbnailMaker::embeddedOrDecoded()
 void tst_ThumbnailMaker::uprightAsQtReadsIt_data()
 {
     QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("longHeaders");
     for (int orientation = 1; orientation <= 8; ++orientation)
-        QTest::addRow("orientation %d", orientation) << orientation;
+        QTest::addRow("orientation %d", orientation) << orientation << false;
+    QTest::newRow("orientation 6, headers beyond the first 128 KB") << 6 << true;
 }
 
 void tst_ThumbnailMaker::uprightAsQtReadsIt()
 {
     QFETCH(int, orientation);
+    QFETCH(bool, longHeaders);
     ExifJpeg::Block block;
     block.orientation = orientation;
+    QByteArray jpeg = ExifJpeg::withExif(ExifJpeg::encode(quarters({128, 64}), 95), block);
+    if (longHeaders) { // three APP2 segments of 60 KB before the EXIF block
+        const QByteArray segment = QByteArray("\xFF\xE2\xEA\x62", 4) + QByteArray(60000, 'p');
+        jpeg = jpeg.left(2) + segment + segment + segment + jpeg.mid(2);
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath("turned.jpg");
-    QVERIFY(write(path, ExifJpeg::withExif(ExifJpeg::encode(quarters({128, 64}), 95), block)));
+    QVERIFY(write(path, jpeg));
 
     QImageReader reader(path);
     reader.setAutoTransform(true);
