@@ -88,10 +88,10 @@ void TestLauncherChurn::startStopCyclesLeaveNothingBehind()
         const int descriptorsWithLauncher = StandIns::openDescriptors();
         for (int cycle = 0; cycle < Cycles; ++cycle) {
             window.openWTolvane();
-            window.tessleic();   // stops the viewer
-            window.pagelens();   // stops the fast capture
-            window.openRecord(); // ends by itself, soon
-            window.openCompare(); // cannot be run
+            window.tessleic();     // stops the viewer
+            window.pagelens();     // stops the fast capture
+            window.openRecord();   // ends by itself, soon
+            window.openCompare();  // cannot be run
             window.openWTolvane(); // stops the file manager
             betweenClicks();
             // A program that cannot be run is reported once its child has tried exec;
@@ -102,8 +102,10 @@ void TestLauncherChurn::startStopCyclesLeaveNothingBehind()
             if (tools.process(Tolvane::Record))
                 window.openRecord();
             betweenClicks();
-            for (int tool = 0; tool < Tolvane::ToolCount; ++tool)
-                QVERIFY2(!tools.process(tool), qPrintable(QStringLiteral("cycle %1: tool %2 still held").arg(cycle).arg(tool)));
+            for (int tool = 0; tool < Tolvane::ToolCount; ++tool) {
+                QVERIFY2(!tools.process(tool),
+                         qPrintable(QStringLiteral("cycle %1: tool %2 still held").arg(cycle).arg(tool)));
+            }
         }
         const ChildCount left = ourChildren();
         QVERIFY2(left.zombies == 0, qPrintable(QStringLiteral("%1 zombies").arg(left.zombies)));

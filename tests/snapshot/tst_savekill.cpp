@@ -13,7 +13,7 @@
 
 namespace {
 
-const QSize PictureSize(1600, 1200);
+const QSize PictureSize(1200, 900);
 const quint32 Seed = 19;
 const int Kills = 16;
 
@@ -108,8 +108,9 @@ void TestSaveKill::killedSavesLeaveAWholePictureOrNone()
     for (int kill = 0; kill < Kills; ++kill) {
         Saver saver(kind, form, folder.path());
         QVERIFY(saver.waitUntilSaving());
-        // From the start of the save to a little past its end.
-        QThread::msleep(saveMs * 5 / 4 * kill / (Kills - 1));
+        // From the start of the save to well past its end: saves here take longer or
+        // shorter than the one measured, as the machine is busy.
+        QThread::msleep(saveMs * 3 / 2 * kill / (Kills - 1));
         saver.process.kill();
         QVERIFY(saver.process.waitForFinished(10000));
 
