@@ -1,3 +1,4 @@
+#include "capture/framememory.h"
 #include "device/hidroute.h"
 #include "wtolvane.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    FrameMemory::mapLargeBlocks();
     QApplication app(argc, argv);
     // Qt's own dialog texts; a missing file is ignored.
     QTranslator translator;
