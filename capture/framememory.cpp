@@ -1,6 +1,6 @@
 #include "framememory.h"
 
-#ifdef __GLIBC__
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
@@ -12,7 +12,7 @@ const int LargeBlockBytes = 4 << 20;
 
 void FrameMemory::mapLargeBlocks()
 {
-#ifdef __GLIBC__
+#ifdef M_MMAP_THRESHOLD // glibc's
     mallopt(M_MMAP_THRESHOLD, LargeBlockBytes);
 #endif
 }
