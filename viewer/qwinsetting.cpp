@@ -141,6 +141,17 @@ void QWinSetting::refreshFromCamera()
     preselectRemembered();
 }
 
+void QWinSetting::reapplyToCamera()
+{
+    if (!camera || !camera->isRunning())
+        return;
+    for (int row = 0; row < RowCount; ++row) {
+        const PropertyRow &r = m_rows[row];
+        if (r.present && r.userSet && row != Zoom && row != Focus)
+            write(Row(row), r.slider->value());
+    }
+}
+
 void QWinSetting::readRange(Row row)
 {
     PropertyRow &r = m_rows[row];
@@ -165,6 +176,7 @@ void QWinSetting::readRange(Row row)
 void QWinSetting::resetToDefault(Row row)
 {
     PropertyRow &r = m_rows[row];
+    r.userSet = false;
     r.value->setText(QString::asprintf("%d", r.defaultValue));
     {
         const QSignalBlocker quiet(r.slider);
@@ -214,6 +226,12 @@ void QWinSetting::write(Row row, int value)
         camera->setProperty(Rows[row].property, value);
 }
 
+void QWinSetting::userWrite(Row row, int value)
+{
+    m_rows[row].userSet = value != m_rows[row].defaultValue;
+    write(row, value);
+}
+
 void QWinSetting::restoreDefault(Row row)
 {
     PropertyRow &r = m_rows[row];
@@ -221,14 +239,14 @@ void QWinSetting::restoreDefault(Row row)
     r.slider->setValue(r.defaultValue);
 }
 
-void QWinSetting::brightness(int i) { write(Brightness, i); }
-void QWinSetting::contrast(int i) { write(Contrast, i); }
-void QWinSetting::saturation(int i) { write(Saturation, i); }
-void QWinSetting::sharpness(int i) { write(Sharpness, i); }
-void QWinSetting::gain(int i) { write(Exposure, i); }
-void QWinSetting::gamma(int i) { write(Gamma, i); }
-void QWinSetting::zoom(int i) { write(Zoom, i); }
-void QWinSetting::focus(int i) { write(Focus, i); }
+void QWinSetting::brightness(int i) { userWrite(Brightness, i); }
+void QWinSetting::contrast(int i) { userWrite(Contrast, i); }
+void QWinSetting::saturation(int i) { userWrite(Saturation, i); }
+void QWinSetting::sharpness(int i) { userWrite(Sharpness, i); }
+void QWinSetting::gain(int i) { userWrite(Exposure, i); }
+void QWinSetting::gamma(int i) { userWrite(Gamma, i); }
+void QWinSetting::zoom(int i) { userWrite(Zoom, i); }
+void QWinSetting::focus(int i) { userWrite(Focus, i); }
 void QWinSetting::brightness_default_fun() { restoreDefault(Brightness); }
 void QWinSetting::contrast_default_fun() { restoreDefault(Contrast); }
 void QWinSetting::saturation_default_fun() { restoreDefault(Saturation); }

@@ -28,6 +28,10 @@ public:
     // Ranges and defaults from the camera, every property back to its default, the
     // secondary-camera list rebuilt. Nothing changes while the camera is not running.
     void refreshFromCamera();
+    // The camera came back after it was unplugged and has powered up with its own
+    // values: the image properties the user set are written to it again. Zoom and focus
+    // stay where its motors are (the optical buttons move them past the sliders).
+    void reapplyToCamera();
 
     QSlider *slider(Row row) const { return m_rows[row].slider; }
     QLabel *valueLabel(Row row) const { return m_rows[row].value; }
@@ -71,11 +75,13 @@ private:
         QPushButton *defaultButton = nullptr;
         int defaultValue = 0;
         bool present = false; // the camera reported the property at the last refresh
+        bool userSet = false; // moved by the user since then, to other than its default
     };
 
     void buildRow(Row row);
     void buildOtherWidgets();
     void write(Row row, int value);
+    void userWrite(Row row, int value);
     void restoreDefault(Row row);
     void readRange(Row row);
     void resetToDefault(Row row);

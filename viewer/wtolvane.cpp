@@ -501,6 +501,8 @@ void WTolvane::cameraBack()
     CCameraDS &camera = videoItem->camera;
     camera.pairSideChannel();
     showResolution(camera.width(), camera.height());
+    if (settingWindow)
+        settingWindow->reapplyToCamera();
 }
 
 // ---- View transforms and the scale display --------------------------------------------

@@ -66,8 +66,14 @@ void SimulatedCameraState::setUnplugged(bool unplugged)
 
 void SimulatedCameraState::plug(bool unplugged)
 {
-    if (m_unplugged && !unplugged)
+    if (m_unplugged && !unplugged) {
         ++m_connection;
+        // Plugged back in, the camera powers up: its controls are at their power-on
+        // values again and its motor stands still.
+        for (int i = 0; i < PropertyCount; ++i)
+            m_values[i] = m_ranges[i].defaultValue;
+        m_motorDirection = 0;
+    }
     m_unplugged = unplugged;
 }
 

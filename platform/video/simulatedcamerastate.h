@@ -43,7 +43,8 @@ public:
     // Pulls the camera's cable (tests, SimulatedCable): an open device ends its stream as
     // lost and the camera cannot be opened until it is plugged back. Plugged back, it is
     // a new connection: a device opened before stays dead, as a kernel's file handle of
-    // an unplugged camera does.
+    // an unplugged camera does, and the camera has powered up with its property values
+    // at their defaults.
     void setUnplugged(bool unplugged);
     bool unplugged() const override;
     // Counts the times the camera was plugged back in; a device opened remembers it.

@@ -75,6 +75,7 @@ private slots:
     void listingFollowsTheCables();
     void openedHandleDiesWithTheCable_data();
     void openedHandleDiesWithTheCable();
+    void pluggedBackAtPowerOnValues();
     void streamEndsOnceAsLost_data();
     void streamEndsOnceAsLost();
     void controlFileNames_data();
@@ -132,6 +133,30 @@ void TestDeviceWatcher::listingFollowsTheCables()
             QCOMPARE(errno, ENOENT); // the node left /dev with the cable
         }
     }
+}
+
+// A reopen keeps what was set; a camera plugged back in has powered up at its defaults.
+void TestDeviceWatcher::pluggedBackAtPowerOnValues()
+{
+    SimulatedCables cables("doccam");
+    SimulatedBackend backend;
+    PropertyRange range;
+    long value = 0;
+    {
+        std::unique_ptr<VideoDevice> first = backend.open(listed(backend, "doccam"));
+        QVERIFY(first && first->propertyRange(Property::Brightness, &range));
+        QVERIFY(first->setProperty(Property::Brightness, range.defaultValue + range.step));
+    }
+    std::unique_ptr<VideoDevice> reopened = backend.open(listed(backend, "doccam"));
+    QVERIFY(reopened && reopened->propertyValue(Property::Brightness, &value));
+    QCOMPARE(value, range.defaultValue + range.step);
+    reopened.reset();
+
+    cut(cables, {"doccam"});
+    cut(cables, {});
+    std::unique_ptr<VideoDevice> fresh = backend.open(listed(backend, "doccam"));
+    QVERIFY(fresh && fresh->propertyValue(Property::Brightness, &value));
+    QCOMPARE(value, range.defaultValue);
 }
 
 void TestDeviceWatcher::openedHandleDiesWithTheCable_data()

@@ -7,15 +7,18 @@
 #include "capture/opencvvideoitem.h"
 #include "platform/video/deviceregistry.h"
 #include "platform/video/simulatedbackend.h"
+#include "platform/video/simulatedcamerastate.h"
 #include "sceneevents.h"
 #include "settingsscope.h"
 #include "simulatedcables.h"
 #include "viewer/aidcamwidget.h"
 #include "viewer/qmtoolbutton.h"
+#include "viewer/qwinsetting.h"
 #include "viewer/wtolvane.h"
 #include "viewerfixture.h"
 
 #include <QLabel>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +48,7 @@ private slots:
     void mainCameraComesBack_data();
     void mainCameraComesBack();
     void secondaryCameraComesBack();
+    void userSettingsGoBackToTheCamera();
 };
 
 void TestHotplug::mainCameraComesBack_data()
@@ -125,6 +129,32 @@ void TestHotplug::secondaryCameraComesBack()
     QCOMPARE(camera.devices().at(camera.currentIndex).node, QStringLiteral("webcam"));
     QSignalSpy frames(&camera.session(), &DSCameraSession::frame_in);
     QTRY_VERIFY(frames.count() > 1);
+}
+
+// The camera powers up at its own defaults when it is plugged back in: what the user set
+// in the settings panel is written to it again; what the user left alone stays untouched.
+void TestHotplug::userSettingsGoBackToTheCamera()
+{
+    using video::Property;
+    Stage stage("doccam");
+    video::SimulatedCameraState &doccam = video::SimulatedCameraState::of("doccam");
+    auto w = ViewerFixture::quietViewer();
+    w->show();
+    QTRY_VERIFY(w->liveItem()->camera.isRunning());
+    QWinSetting *panel = w->settingPanel();
+    QSlider *brightness = panel->slider(QWinSetting::Brightness);
+    const int set = brightness->value() + 10;
+    brightness->setValue(set);
+    QCOMPARE(doccam.value(Property::Brightness), long(set));
+    const long contrast = doccam.value(Property::Contrast);
+
+    stage.cables.pull({"doccam"});
+    QTRY_VERIFY(w->lostNotice()->isVisible());
+    stage.cables.pull({});
+    QTRY_VERIFY(!w->lostNotice()->isVisible());
+    QCOMPARE(doccam.value(Property::Brightness), long(set));
+    QCOMPARE(brightness->value(), set);
+    QCOMPARE(doccam.value(Property::Contrast), contrast);
 }
 
 TOLVANE_TEST_MAIN_WITH_SETTINGS(TestHotplug)
