@@ -23,7 +23,7 @@
 
 #include "pagelens/pagelenswindow.h"
 #include "pagelens/picturemodel.h"
-#include "pagelens/thumbnailcache.h"
+#include "snapshot/thumbnailcache.h"
 #include "exifjpeg.h"
 #include "repeatedrun.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "thumbnailcache.h"
+#include "snapshot/thumbnailcache.h"
 #include "thumbnailmaker.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QString>
 
-#include "thumbnailcache.h"
+#include "snapshot/thumbnailcache.h"
 
 class JpegHeader;
 

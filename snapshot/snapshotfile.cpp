@@ -1,5 +1,7 @@
 #include "snapshotfile.h"
 
+#include "thumbnailcache.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +9,8 @@
 namespace {
 // Snapshots of one second beyond this many are refused rather than searched for ever.
 const int MaxNames = 10000;
+// The picture browser's thumbnails, and any file manager's of that size, come from here.
+const QSize ThumbnailBox(256, 256);
 
 QString tr(const char *text) { return QCoreApplication::translate("SnapshotFile", text); }
 
@@ -37,6 +41,15 @@ QString SnapshotFile::freePath(const QString &folder, const QString &prefix, con
     return path;
 }
 
+// The picture is at hand: its thumbnail costs a small scale and encode now, where a
+// browser opening the folder later would have to decode the whole file for it. A
+// thumbnail that cannot be stored is no failure of the snapshot.
+void SnapshotFile::storeThumbnail(const QPixmap &picture, const QString &path)
+{
+    const qint64 mtime = QFileInfo(path).lastModified().toSecsSinceEpoch();
+    ThumbnailCache(ThumbnailBox).store({path, mtime, picture.toImage()}); // reduced there
+}
+
 SnapshotFile::Result SnapshotFile::save(const QPixmap &picture, const QString &folder,
                                         const QString &prefix, const QDateTime &when,
                                         UnnamedFile::Form form)
@@ -62,6 +75,7 @@ SnapshotFile::Result SnapshotFile::save(const QPixmap &picture, const QString &f
         const QString name = candidate(folder, prefix, when, QStringLiteral(".png"), n);
         switch (file.nameAs(name)) {
         case UnnamedFile::Named: {
+            storeThumbnail(picture, name);
             Result ok;
             ok.ok = true;
             ok.path = name;

@@ -9,7 +9,8 @@
 // Writes a snapshot as prefix + date-time + ".png" into a folder. The file appears whole
 // or not at all, even when the program is killed while writing (UnnamedFile); the folder
 // is made when missing; a second snapshot within the same second gets a suffix instead of
-// replacing the first. Paths stay Unicode text throughout.
+// replacing the first. Its thumbnail goes into the desktop's thumbnail cache as it is
+// saved (ThumbnailCache). Paths stay Unicode text throughout.
 class SnapshotFile
 {
 public:
@@ -30,6 +31,7 @@ public:
                             const QString &suffix = QStringLiteral(".png"));
 
 private:
+    static void storeThumbnail(const QPixmap &picture, const QString &path);
     // The n-th name freePath considers, counting from 1 (no number).
     static QString candidate(const QString &folder, const QString &prefix, const QDateTime &when,
                              const QString &suffix, int n);

@@ -3,7 +3,8 @@
 // reused while the file's time is the same and made again when it changes; what other
 // programs left there is checked.
 
-#include "pagelens/thumbnailcache.h"
+#include "snapshot/snapshotfile.h"
+#include "snapshot/thumbnailcache.h"
 #include "pagelens/thumbnailloader.h"
 #include "pagelens/thumbnailmaker.h"
 
@@ -50,6 +51,7 @@ private slots:
     void foreignFilesRefused_data();
     void foreignFilesRefused();
     void uriIsEscaped();
+    void snapshotBringsItsThumbnail();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -193,5 +195,23 @@ void tst_ThumbnailCache::uriIsEscaped()
              QByteArray("file:///tmp/%C3%96lbild%20%C3%A4%231%20%5B2%5D%3F;x=1,(3)~.jpg"));
 }
 
-QTEST_GUILESS_MAIN(tst_ThumbnailCache)
+// A snapshot's thumbnail is in the cache as soon as it is saved: a browser opening the
+// folder shows it without decoding the picture.
+void tst_ThumbnailCache::snapshotBringsItsThumbnail()
+{
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir->filePath("cache")));
+    const SnapshotFile::Result saved = SnapshotFile::save(QPixmap::fromImage(filled({1920, 1080}, Qt::red)),
+                                                          dir->filePath("pictures"), "shot",
+                                                          QDateTime::currentDateTime());
+    qputenv("XDG_CACHE_HOME", cacheHome);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    const ThumbnailCache cache(Box, root);
+    const QImage found = cache.find(saved.path, mtimeOf(saved.path));
+    QCOMPARE(found.size(), QSize(256, 144));
+    QVERIFY(near(middle(found), Qt::red));
+    QCOMPARE(found.text("Thumb::Size"), QString::number(QFileInfo(saved.path).size()));
+}
+
+QTEST_MAIN(tst_ThumbnailCache)
 #include "tst_thumbnailcache.moc"
