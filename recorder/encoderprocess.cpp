@@ -1,8 +1,5 @@
 #include "encoderprocess.h"
 
-#include <csignal>
-#include <unistd.h>
-
 namespace {
 
 // $1: the output file; the rest: the encoder and its arguments. The guard keeps its
@@ -43,31 +40,18 @@ exit "$status"
 
 } // namespace
 
-EncoderProcess::EncoderProcess(QObject *parent) : QProcess(parent) {}
+EncoderProcess::EncoderProcess(QObject *parent) : ToolChild(WholeGroup, parent) {}
 
 void EncoderProcess::startEncoder(const QString &output, const QString &program,
                                   const QStringList &arguments)
 {
-    start(QStringLiteral("/bin/sh"),
-          QStringList{QStringLiteral("-c"), QString::fromLatin1(Guard),
-                      QStringLiteral("recwell-encoder"), output, program}
-              + arguments);
+    startProgram(QStringLiteral("/bin/sh"),
+                 QStringList{QStringLiteral("-c"), QString::fromLatin1(Guard),
+                             QStringLiteral("recwell-encoder"), output, program}
+                     + arguments);
 }
 
 void EncoderProcess::stopEncoder()
 {
     closeWriteChannel();
-}
-
-void EncoderProcess::killEncoder()
-{
-    const qint64 group = processId();
-    if (group > 0)
-        ::kill(-pid_t(group), SIGKILL);
-}
-
-// Runs in the child between fork and exec: async-signal-safe calls only.
-void EncoderProcess::setupChildProcess()
-{
-    ::setpgid(0, 0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProcess>
+#include "toolprocesses/toolchild.h"
 
 // The encoder's child process. It must finish its file even when the recorder dies
 // without warning (QProcess::close() in the launcher and the viewer sends SIGKILL), and
@@ -14,8 +14,9 @@
 // threads to the next, and FFmpeg abandons the file on a second signal.
 //
 // Guard and encoder run in a process group of their own, so Ctrl+C on the recorder's
-// terminal reaches the recorder only, and a hung encoder can be killed with its guard.
-class EncoderProcess : public QProcess
+// terminal reaches the recorder only, and a hung encoder can be killed with its guard
+// (killAll()).
+class EncoderProcess : public ToolChild
 {
     Q_OBJECT
 public:
@@ -25,9 +26,4 @@ public:
     void startEncoder(const QString &output, const QString &program, const QStringList &arguments);
     // Asks the encoder to finish its file (ends the guard's input).
     void stopEncoder();
-    // Kills guard and encoder at once; the file may be left without its index.
-    void killEncoder();
-
-protected:
-    void setupChildProcess() override;
 };

@@ -66,7 +66,7 @@ void ScreenRecorder::finish(int graceMs)
     stopping = true;
     encoder->stopEncoder();
     if (!encoder->waitForFinished(graceMs)) {
-        encoder->killEncoder();
+        encoder->killAll();
         encoder->waitForFinished(3000);
     }
 }

@@ -7,9 +7,9 @@
 
 ToolChild::ToolChild(Reach reach, QObject *parent) : QProcess(parent), reach(reach) {}
 
-void ToolChild::startProgram(const QString &program)
+void ToolChild::startProgram(const QString &program, const QStringList &arguments)
 {
-    start(program, QStringList(), QIODevice::ReadWrite);
+    start(program, arguments, QIODevice::ReadWrite);
 #ifdef Q_OS_UNIX
     // Made from both sides: whichever runs first, the group exists before this side can
     // signal it, and before the program can start anything of its own. Once the program
