@@ -16,6 +16,7 @@
 #include "viewer/pgraphicsview.h"
 #include "sceneevents.h"
 #include "platform/video/simulatedpage.h"
+#include "annotation/inklayer.h"
 
 #include "repeatedrun.h"
 
@@ -180,6 +181,23 @@ void BM_Frame_TinyItems(benchmark::State &state)
         live.drawWith(2, Shape::PenCurve, {QPointF(100 + i * 20, 500), QPointF(105 + i * 20, 505)});
     measureFrames(state, live);
 }
+// The ink's own share of the annotated frame: every row of the same annotations blended
+// over one row that stays in the cache, as the frame's pass does after writing each row.
+void BM_Frame_InkAlone(benchmark::State &state)
+{
+    LiveView live;
+    annotate(live);
+    InkLayer ink;
+    ink.update(live.scene->annotationItems(), live.view->viewportTransform(), Viewport,
+               live.view->renderHints(), live.view->viewport());
+    std::vector<quint32> row(size_t(Viewport.width()), 0xff808080u);
+    for (auto _ : state) {
+        for (int y = 0; y < Viewport.height(); ++y)
+            ink.blendRow(y, row.data(), 0, Viewport.width());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Frame_InkAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_TinyItems)->Unit(benchmark::kMillisecond);
 // The page's annotations by kind: 0 the fifty strokes, 1 the twenty arrows, 2 the twenty
 // rectangles (pen 1, at 0.6).

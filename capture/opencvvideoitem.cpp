@@ -112,10 +112,7 @@ void OpenCVVideoItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
     Q_UNUSED(widget);
     if (m_frame.image.isNull())
         return;
-    // One pixel up and to the left of the item origin. A doubled frame is stretched
-    // here, nearest pixel, rather than built at four times the pixels every frame.
-    const QSize shown = m_frame.displaySize();
-    const QRectF target(QPointF(-1, -1), QSizeF(shown));
+    const QRectF target = frameRect();
     if (m_blanked) {
         painter->fillRect(target, Qt::black);
         return;
@@ -127,7 +124,7 @@ void OpenCVVideoItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
         painter->scale(m_mirrored ? -1 : 1, m_flipped ? -1 : 1);
         painter->translate(-target.center());
     }
-    if (shown == m_frame.image.size()) {
+    if (target.size() == QSizeF(m_frame.image.size())) {
         painter->drawImage(target.topLeft(), m_frame.image);
     } else {
         const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
@@ -137,6 +134,22 @@ void OpenCVVideoItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
     }
     if (turned)
         painter->restore();
+}
+
+QRectF OpenCVVideoItem::frameRect() const
+{
+    // One pixel up and to the left of the item origin. A doubled frame is stretched
+    // when painted, nearest pixel, rather than built at four times the pixels every frame.
+    return QRectF(QPointF(-1, -1), QSizeF(m_frame.displaySize()));
+}
+
+bool OpenCVVideoItem::plainFrame(QImage *image, QRectF *target) const
+{
+    if (m_frame.image.isNull() || m_blanked || m_mirrored || m_flipped)
+        return false;
+    *image = m_frame.image;
+    *target = frameRect();
+    return true;
 }
 
 void OpenCVVideoItem::setMirrored(bool mirrored)

@@ -52,6 +52,10 @@ public:
     // A black picture in place of the frame, until switched off; frames still arrive.
     void setBlanked(bool blanked);
     bool blanked() const { return m_blanked; }
+    // The frame as paint() shows it without a transform of its own (not blanked, not
+    // turned): the picture and the item rectangle it is stretched over. False when
+    // there is none, or paint() must draw it.
+    bool plainFrame(QImage *image, QRectF *target) const;
 
     CCameraDS camera;
     // The annotation scene; not owned; set by the owner before the camera starts.
@@ -67,6 +71,8 @@ signals:
     void frame_in_newScene();
 
 private:
+    QRectF frameRect() const;
+
     // The item's shallow copy of the frame it shows.
     DSCameraSession::Frame m_frame;
     QVideoFrame m_currentFrame;

@@ -1,7 +1,10 @@
 #include "pgraphicsview.h"
 
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 #include <QtMath>
+
+#include <vector>
 
 namespace {
 const double ButtonStep = 0.05;
@@ -14,6 +17,38 @@ PGraphicsView::PGraphicsView(QGraphicsScene *scene, QWidget *parent)
     // The wheel zooms about the point under the mouse: the view must know that point
     // even when no button was held since the pointer last moved.
     viewport()->setMouseTracking(true);
+    // The live picture and its finished ink are painted as the background, in one
+    // pass; the items they cover are then left out of the view's own item painting.
+    setOptimizationFlag(QGraphicsView::IndirectPainting);
+}
+
+void PGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    m_framePainted = m_framePass.paint(painter, this);
+}
+
+void PGraphicsView::drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],
+                              const QStyleOptionGraphicsItem options[])
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (!m_framePainted) {
+        QGraphicsView::drawItems(painter, numItems, items, options);
+        return;
+    }
+    m_framePainted = false;
+    std::vector<QGraphicsItem *> left;
+    std::vector<QStyleOptionGraphicsItem> leftOptions;
+    for (int i = 0; i < numItems; ++i) {
+        if (!m_framePass.covers(items[i])) {
+            left.push_back(items[i]);
+            leftOptions.push_back(options[i]);
+        }
+    }
+    if (!left.empty())
+        QGraphicsView::drawItems(painter, int(left.size()), left.data(), leftOptions.data());
+    QT_WARNING_POP
 }
 
 void PGraphicsView::rebuildTransform()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framepass.h"
+
 #include <QGraphicsView>
 
 // The viewer's view of the annotation scene. Its transform is always built from three
@@ -50,7 +52,13 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],
+                   const QStyleOptionGraphicsItem options[]) override;
 
 private:
     void setScales(double scale);
+
+    FramePass m_framePass;
+    bool m_framePainted = false;
 };
