@@ -26,6 +26,8 @@ void PGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
 {
     QGraphicsView::drawBackground(painter, rect);
     m_framePainted = m_framePass.paint(painter, this);
+    if (painter->device() == viewport())
+        m_lastPaintInOnePass = m_framePainted;
 }
 
 void PGraphicsView::drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],

@@ -47,6 +47,10 @@ public:
     // an empty scene.
     void fitBest(const QSizeF &screen);
 
+    // Whether the last repaint of the viewport painted the live picture and its finished
+    // annotations in the one pass (else Qt painted every item itself).
+    bool lastPaintInOnePass() const { return m_lastPaintInOnePass; }
+
 signals:
     void viewWheelScale(qreal xscale);
 
@@ -61,4 +65,5 @@ private:
 
     FramePass m_framePass;
     bool m_framePainted = false;
+    bool m_lastPaintInOnePass = false;
 };
