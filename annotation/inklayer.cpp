@@ -109,6 +109,45 @@ const SourceOver sourceOver = __builtin_cpu_supports("avx2") ? sourceOverWide : 
 #else
 const auto sourceOver = sourceOverPlain;
 #endif
+
+// One colour where a run's bits are set, eight pixels a byte.
+void paintMaskedPlain(quint32 *dst, const quint8 *mask, int length, quint32 colour)
+{
+    for (int i = 0; i < length; ++i) {
+        if (mask[i >> 3] & (1 << (i & 7)))
+            dst[i] = colour;
+    }
+}
+
+// A run cut by the clip: its pixels from a to b only.
+void paintMaskedPart(quint32 *row, const quint8 *mask, int runX, int a, int b, quint32 colour)
+{
+    for (int x = a; x < b; ++x) {
+        const int i = x - runX;
+        if (mask[i >> 3] & (1 << (i & 7)))
+            row[x] = colour;
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) void paintMaskedWide(quint32 *dst, const quint8 *mask, int length, quint32 colour)
+{
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i ink = _mm256_set1_epi32(int(colour));
+    const int whole = length / 8;
+    for (int g = 0; g < whole; ++g) {
+        const __m256i lanes = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(mask[g]), bits), bits);
+        _mm256_maskstore_epi32(reinterpret_cast<int *>(dst + g * 8), lanes, ink);
+    }
+    // The row's last few pixels, if the run ends there: never a store past the row.
+    paintMaskedPart(dst, mask, 0, whole * 8, length, colour);
+}
+
+using PaintMasked = void (*)(quint32 *, const quint8 *, int, quint32);
+const PaintMasked paintMasked = __builtin_cpu_supports("avx2") ? paintMaskedWide : paintMaskedPlain;
+#else
+const auto paintMasked = paintMaskedPlain;
+#endif
 } // namespace
 
 void InkLayer::update(const QList<QGraphicsItem *> &items, const QTransform &toDevice, const QSize &size,
@@ -219,39 +258,94 @@ void InkLayer::compose(const QList<QGraphicsItem *> &items, const QSize &size)
 void InkLayer::collectRuns()
 {
     m_pixels.clear();
+    m_masks.clear();
     m_runs.clear();
-    const int w = m_composed.width();
     const int h = m_composed.height();
     m_rowStart.assign(size_t(h) + 1, 0);
+    std::vector<Span> spans;
     for (int y = 0; y < h; ++y) {
         m_rowStart[size_t(y)] = int(m_runs.size());
         const auto *line = reinterpret_cast<const quint32 *>(m_composed.constScanLine(y));
-        int x = 0;
-        while (x < w) {
-            while (x < w && line[x] == 0)
-                ++x;
-            const int start = x;
-            while (x < w && line[x] != 0)
-                ++x;
-            if (x == start)
-                continue;
-            // Short gaps go into the run: blending a few transparent pixels costs less
-            // than starting another run.
-            Run *last = m_runs.size() > size_t(m_rowStart[size_t(y)]) ? &m_runs.back() : nullptr;
-            const bool merged = last && start - (last->x + last->length) <= MergedGap;
-            const int from = merged ? last->x : start;
-            // Whole groups of eight where the row allows: the blend takes eight at a time.
-            x = qMin(w, from + (x - from + 7) / 8 * 8);
-            if (merged) {
-                m_pixels.insert(m_pixels.end(), line + last->x + last->length, line + x);
-                last->length = x - from;
-            } else {
-                m_runs.push_back({start, x - start, int(m_pixels.size())});
-                m_pixels.insert(m_pixels.end(), line + start, line + x);
-            }
-        }
+        inkedSpans(line, m_composed.width(), &spans);
+        for (const Span &span : spans)
+            keep(line + span.x, span.x, span.length);
     }
     m_rowStart[size_t(h)] = int(m_runs.size());
+}
+
+void InkLayer::inkedSpans(const quint32 *line, int w, std::vector<Span> *spans)
+{
+    spans->clear();
+    int x = 0;
+    while (x < w) {
+        while (x < w && line[x] == 0)
+            ++x;
+        const int start = x;
+        while (x < w && line[x] != 0)
+            ++x;
+        if (x == start)
+            continue;
+        // Short gaps go into the span: blending a few transparent pixels costs less than
+        // starting another run.
+        const bool merged = !spans->empty() && start - (spans->back().x + spans->back().length) <= MergedGap;
+        const int from = merged ? spans->back().x : start;
+        // Whole groups of eight where the row allows: the blend takes eight at a time.
+        x = qMin(w, from + (x - from + 7) / 8 * 8);
+        if (merged)
+            spans->back().length = x - from;
+        else
+            spans->push_back({start, x - start});
+    }
+}
+
+void InkLayer::keep(const quint32 *pixels, int x, int length)
+{
+    // Ink drawn without antialiasing at full opacity is one colour where there is any:
+    // a group of eight such pixels is kept as that colour and a bit a pixel, a sliver of
+    // the pixels' bytes. Groups of anything else keep their pixels. Neighbouring groups
+    // of the same kind share a run; empty groups join the run they are in.
+    Run *run = nullptr;
+    for (int g = 0; g < length; g += 8) {
+        const int n = qMin(8, length - g);
+        const quint32 colour = groupColour(pixels + g, n);
+        if (colour == Empty && run) {
+            extend(run, pixels + g, n);
+            continue;
+        }
+        const bool solid = colour != Mixed && colour != Empty;
+        if (!run || (solid ? run->colour != colour : run->colour != 0)) {
+            m_runs.push_back({x + g, 0, int(solid ? m_masks.size() : m_pixels.size()), solid ? colour : 0});
+            run = &m_runs.back();
+        }
+        extend(run, pixels + g, n);
+    }
+}
+
+quint32 InkLayer::groupColour(const quint32 *pixels, int n)
+{
+    quint32 colour = Empty;
+    for (int i = 0; i < n; ++i) {
+        const quint32 p = pixels[i];
+        if (p == 0)
+            continue;
+        if (p < 0xff000000u || (colour != Empty && p != colour))
+            return Mixed;
+        colour = p;
+    }
+    return colour;
+}
+
+void InkLayer::extend(Run *run, const quint32 *pixels, int n)
+{
+    run->length += n;
+    if (!run->colour) {
+        m_pixels.insert(m_pixels.end(), pixels, pixels + n);
+        return;
+    }
+    quint8 bits = 0;
+    for (int i = 0; i < n; ++i)
+        bits |= quint8((pixels[i] != 0) << i);
+    m_masks.push_back(bits);
 }
 
 void InkLayer::blendRow(int y, quint32 *row, int x0, int x1) const
@@ -263,7 +357,13 @@ void InkLayer::blendRow(int y, quint32 *row, int x0, int x1) const
         const Run &run = m_runs[size_t(r)];
         const int a = qMax(run.x, x0);
         const int b = qMin(run.x + run.length, x1);
-        if (a < b)
+        if (a >= b)
+            continue;
+        if (!run.colour)
             sourceOver(row + a, &m_pixels[size_t(run.offset + a - run.x)], b - a);
+        else if (a == run.x && b == run.x + run.length)
+            paintMasked(row + a, &m_masks[size_t(run.offset)], run.length, run.colour);
+        else
+            paintMaskedPart(row, &m_masks[size_t(run.offset)], run.x, a, b, run.colour);
     }
 }

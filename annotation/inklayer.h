@@ -48,7 +48,13 @@ private:
     {
         int x;
         int length;
-        int offset; // into m_pixels
+        int offset;     // into m_pixels, or with a colour into m_masks
+        quint32 colour; // 0: pixels of their own; else one opaque colour under a mask
+    };
+    struct Span
+    {
+        int x;
+        int length;
     };
 
     bool unchanged(const QList<QGraphicsItem *> &items, const QTransform &toDevice, const QSize &size) const;
@@ -57,11 +63,18 @@ private:
                      QWidget *widget, const QRect &device);
     void compose(const QList<QGraphicsItem *> &items, const QSize &size);
     void collectRuns();
+    static void inkedSpans(const quint32 *line, int w, std::vector<Span> *spans);
+    void keep(const quint32 *pixels, int x, int length);
+    // A group's one opaque colour, or Empty, or Mixed (partly transparent, or colours).
+    enum : quint32 { Empty = 0, Mixed = 1 };
+    static quint32 groupColour(const quint32 *pixels, int n);
+    void extend(Run *run, const quint32 *pixels, int n);
 
     QHash<const QGraphicsItem *, Kept> m_kept;
     QList<const QGraphicsItem *> m_order; // bottom to top, as last composed
     QImage m_composed;                    // all kept items laid on each other
     std::vector<quint32> m_pixels;        // inked pixels, row after row
+    std::vector<quint8> m_masks;          // runs of one colour: a bit a pixel
     std::vector<Run> m_runs;
     std::vector<int> m_rowStart; // first run of each row; one more entry at the end
 };
