@@ -82,6 +82,8 @@ struct LiveView
         }
         draw(1, Shape::PenArrow, {{100, 300}, {200, 360}, {330, 420}});
         draw(0, Shape::PenRect, {{380, 250}, {600, 400}});
+        // Opaque ink across the partly transparent rectangle.
+        draw(2, Shape::PenCurve, {{360, 330}, {450, 300}, {520, 390}, {620, 320}});
         // From inside the picture to well beyond its right edge.
         QVector<QPointF> past;
         for (int i = 0; i <= 40; ++i)
@@ -292,7 +294,11 @@ void TestFramePass::leavesWidgetsOverTheViewAlone()
     QVERIFY(live.view->lastPaintInOnePass());
     for (const QPoint &p : {QPoint(100, 80), QPoint(160, 110), QPoint(219, 139)})
         QCOMPARE(shown.pixel(p), qRgb(255, 0, 255));
-    QVERIFY(shown.pixel(99, 79) != qRgb(255, 0, 255));
+    // Around it, the picture and the ink (cut by the widget's edges) as Qt paints them.
+    QImage qt = live.byQt();
+    QPainter(&qt).fillRect(notice->geometry(), QColor(255, 0, 255));
+    const Difference d = compare(shown, qt);
+    QVERIFY2(d.largest <= 1, qPrintable(QStringLiteral("%1 pixels differ").arg(d.pixels)));
 }
 
 QTEST_MAIN(TestFramePass)
