@@ -41,8 +41,8 @@ private:
         QPoint at;     // where pixels' top left lies on the device
         qreal opacity = 1;
 
-        // Whether these pixels still show `item` as the view shows it.
-        bool matches(const QGraphicsItem *item, const QTransform &viewToDevice) const;
+        // Whether these pixels still show `item` as the view shows it, opacity apart.
+        bool sameDrawing(const QGraphicsItem *item, const QTransform &viewToDevice) const;
     };
     struct Run
     {
