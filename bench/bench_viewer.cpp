@@ -11,9 +11,7 @@
 //    (goal: at most 2).
 
 #include "fakevideo.h"
-#include "capture/opencvvideoitem.h"
-#include "annotation/paintwidget.h"
-#include "viewer/pgraphicsview.h"
+#include "liveview.h"
 #include "sceneevents.h"
 #include "platform/video/simulatedpage.h"
 #include "annotation/inklayer.h"
@@ -50,20 +48,10 @@ struct LiveView
     LiveView()
         : backend({camera()})
     {
-        item = new OpenCVVideoItem(CaptureVariant::Viewer);
-        scene = new PaintWidget(nullptr, PaintWidget::Viewer);
-        view = new PGraphicsView(scene, nullptr);
-        item->scene = scene;
-        item->startCamera(0, Frame.width(), Frame.height());
-        scene->addItem(item);
-        scene->setBackgroundItem(item);
-        view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setFrameShape(QFrame::NoFrame);
-        view->setBackgroundBrush(Qt::black);
-        view->resize(Viewport);
-        view->show();
+        const LiveViewParts parts = makeLiveView(Frame, Viewport);
+        item = parts.item;
+        scene = parts.scene;
+        view = parts.view;
         frame = pageFrame();
         nextFrame();
         view->fitBest(Viewport);

@@ -7,10 +7,8 @@
 #include "fakevideo.h"
 #include "noisepicture.h"
 #include "sceneevents.h"
-#include "annotation/paintwidget.h"
+#include "liveview.h"
 #include "annotation/pixmap.h"
-#include "capture/opencvvideoitem.h"
-#include "viewer/pgraphicsview.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -26,21 +24,10 @@ struct LiveView
     explicit LiveView(const QSize &viewport = QSize(500, 300))
         : backend({camera()})
     {
-        item = new OpenCVVideoItem(CaptureVariant::Viewer);
-        scene = new PaintWidget(nullptr, PaintWidget::Viewer);
-        view = new PGraphicsView(scene, nullptr);
-        item->scene = scene;
-        item->startCamera(0, Frame.width(), Frame.height());
-        scene->addItem(item);
-        scene->setBackgroundItem(item);
-        // As the viewer's window sets its view up.
-        view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view->setFrameShape(QFrame::NoFrame);
-        view->setBackgroundBrush(Qt::black);
-        view->resize(viewport);
-        view->show();
+        const LiveViewParts parts = makeLiveView(Frame, viewport);
+        item = parts.item;
+        scene = parts.scene;
+        view = parts.view;
         if (!QTest::qWaitForWindowExposed(view))
             qWarning("the view was not exposed");
         newFrame(1);
