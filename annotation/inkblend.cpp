@@ -138,7 +138,10 @@ __attribute__((target("avx2"))) void paintMaskedWide(quint32 *dst, const quint8 
     const int whole = length / 8;
     for (int g = 0; g < whole; ++g) {
         const __m256i lanes = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(mask[g]), bits), bits);
-        _mm256_maskstore_epi32(reinterpret_cast<int *>(dst + g * 8), lanes, ink);
+        // A blend rather than a masked store: as fast here, and masked stores are slow on
+        // some processors.
+        auto *d = reinterpret_cast<__m256i *>(dst + g * 8);
+        _mm256_storeu_si256(d, _mm256_blendv_epi8(_mm256_loadu_si256(d), ink, lanes));
     }
     // The row's last few pixels, if the run ends there: never a store past the row.
     paintPart(dst, mask, 0, whole * 8, length, colour);
