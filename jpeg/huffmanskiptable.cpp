@@ -78,8 +78,17 @@ void HuffmanSkipTable::addRuns()
             quint8 symbol = 0;
             const int length = codeAt(index & ((1u << available) - 1), available, symbol);
             Entry one;
-            if (length == 0 || !entryFor(length, symbol, one) || one.bits > available)
+            if (length == 0 || !entryFor(length, symbol, one))
                 break;
+            if (one.bits > available) {
+                // A code within the lookup whose magnitude runs past it still counts: its
+                // length alone says how much to drop.
+                if (used + one.bits <= MaxRunBits && step + one.value < 64) {
+                    used += one.bits;
+                    step += one.value;
+                }
+                break;
+            }
             used += one.bits;
             if (one.value == EndOfBlock) {
                 step |= EndOfBlock;

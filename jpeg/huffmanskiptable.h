@@ -16,6 +16,9 @@ class HuffmanSkipTable
 {
 public:
     static constexpr int LookupBits = 11;
+    // The most bits a run of codes takes: the last code's magnitude may run past the
+    // lookup.
+    static constexpr int MaxRunBits = 18;
 
     // An AC step for the end of the block (the rest of it is zero).
     static constexpr quint8 EndOfBlock = 0x80;

@@ -21,7 +21,8 @@ struct Plane
     int width = 0, height = 0; // in blocks
     int h = 1, v = 1;
     int quantizer = 1;
-    std::vector<qint16> dc;
+    std::unique_ptr<qint16[]> dc; // every block written by the scan: left uninitialized
+    size_t blocks() const { return size_t(width) * size_t(height); }
 };
 
 // A block of the MCU: whose it is, where it goes, and its tables.
@@ -116,14 +117,14 @@ private:
             p.quantizer = c.quantizer;
             if (qint64(p.width) * p.height > MaxBlocks)
                 return false;
-            p.dc.assign(size_t(p.width) * size_t(p.height), 0);
+            p.dc.reset(new qint16[p.blocks()]);
         }
         for (int index : setup.scanOrder) {
             const auto &c = setup.components[index];
             Plane &p = planes[size_t(index)];
             for (int dy = 0; dy < p.v; ++dy) {
                 for (int dx = 0; dx < p.h; ++dx)
-                    unit.push_back(UnitBlock{index, p.dc.data(), size_t(p.v) * size_t(p.width), size_t(p.h),
+                    unit.push_back(UnitBlock{index, p.dc.get(), size_t(p.v) * size_t(p.width), size_t(p.h),
                                              size_t(dy) * size_t(p.width) + size_t(dx), startFor(c),
                                              &tables[size_t(c.dcTable)], &tables[size_t(c.acTable)]});
             }
@@ -163,7 +164,7 @@ private:
     // lookups of whole runs of codes, keeping the refill's load off most steps' path.
     static bool skipAc(JpegBitReader &reader, const HuffmanSkipTable &table)
     {
-        constexpr int RunsPerRefill = 56 / HuffmanSkipTable::LookupBits;
+        constexpr int RunsPerRefill = 56 / HuffmanSkipTable::MaxRunBits;
         int k = 1;
         for (;;) {
             reader.refill();
@@ -214,7 +215,7 @@ private:
 // stays within 32 bits.
 std::vector<uchar> samples(const Plane &p)
 {
-    std::vector<uchar> means(p.dc.size());
+    std::vector<uchar> means(p.blocks());
     for (size_t i = 0; i < means.size(); ++i) {
         const int dc = std::clamp<int>(p.dc[i], -2048, 2047) * p.quantizer;
         means[i] = uchar(std::clamp(((dc + 4) >> 3) + 128, 0, 255));
@@ -228,13 +229,36 @@ QRgb rgb(int y, int cb, int cr)
     cb -= 128;
     cr -= 128;
     const int r = y + ((91881 * cr + 32768) >> 16);
-    const int g = y - ((22554 * cb + 46802 * cr - 32768) >> 16);
+    const int g = y + ((-22554 * cb - 46802 * cr + 32768) >> 16);
     const int b = y + ((116130 * cb + 32768) >> 16);
     return qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
 }
 
-// Each pixel of the 1/8 picture is one block of the full one; a component sampled at
-// half the rate has a block for two pixels.
+// One component's samples for a row of the 1/8 picture. A component sampled at half
+// the rate has a block for two pixels. At half the rate both ways (4:2:0 chroma) the
+// reduced decode this stands in for shows the colour's detail within each block; here
+// the blocks' means, taken as lying at their centres, are weighed 3:1 with the next
+// block's for the pixel on its side, which follows a smooth picture's colour as closely.
+void componentRow(const std::vector<uchar> &means, const Plane &p, bool halfX, bool halfY, int y, int width,
+                  int *out)
+{
+    const int row = halfY ? y >> 1 : y;
+    const uchar *a = means.data() + size_t(row) * size_t(p.width);
+    if (!halfX || !halfY) {
+        for (int x = 0; x < width; ++x)
+            out[x] = a[halfX ? x >> 1 : x];
+        return;
+    }
+    const int nearby = y & 1 ? std::min(row + 1, p.height - 1) : std::max(row - 1, 0);
+    const uchar *b = means.data() + size_t(nearby) * size_t(p.width);
+    for (int x = 0; x < width; ++x) {
+        const int column = x >> 1;
+        const int side = x & 1 ? std::min(column + 1, p.width - 1) : std::max(column - 1, 0);
+        const int near = 3 * a[column] + b[column], far = 3 * a[side] + b[side];
+        out[x] = (3 * near + far + 8) >> 4;
+    }
+}
+
 QImage picture(const JpegScanSetup &setup, const std::vector<Plane> &planes)
 {
     const int width = (setup.size.width() + 7) / 8, height = (setup.size.height() + 7) / 8;
@@ -247,24 +271,23 @@ QImage picture(const JpegScanSetup &setup, const std::vector<Plane> &planes)
         vMax = std::max(vMax, p.v);
     }
     std::vector<uchar> means[3];
-    int shiftX[3] = {0, 0, 0}, shiftY[3] = {0, 0, 0};
-    for (size_t i = 0; i < planes.size(); ++i) {
+    for (size_t i = 0; i < planes.size(); ++i)
         means[i] = samples(planes[i]);
-        shiftX[i] = planes[i].h < hMax;
-        shiftY[i] = planes[i].v < vMax;
-    }
-    const uchar *rows[3] = {nullptr, nullptr, nullptr};
+    std::vector<int> rows(size_t(width) * planes.size());
     for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (size_t i = 0; i < planes.size(); ++i)
-            rows[i] = means[i].data() + size_t(y >> shiftY[i]) * size_t(planes[i].width);
+            componentRow(means[i], planes[i], planes[i].h < hMax, planes[i].v < vMax, y, width,
+                         rows.data() + i * size_t(width));
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const int *luma = rows.data();
         if (planes.size() == 1) {
             for (int x = 0; x < width; ++x)
-                line[x] = qRgb(rows[0][x], rows[0][x], rows[0][x]);
+                line[x] = qRgb(luma[x], luma[x], luma[x]);
             continue;
         }
+        const int *cb = luma + width, *cr = cb + width;
         for (int x = 0; x < width; ++x)
-            line[x] = rgb(rows[0][x >> shiftX[0]], rows[1][x >> shiftX[1]], rows[2][x >> shiftX[2]]);
+            line[x] = rgb(luma[x], cb[x], cr[x]);
     }
     return image;
 }

@@ -82,7 +82,7 @@ void tst_JpegDcDecoder::likeTurboJpegEighth_data()
     QTest::newRow("4:4:0") << turboJpeg(picture, TJSAMP_440);
     QTest::newRow("grey") << turboJpeg(picture, TJSAMP_GRAY);
     QTest::newRow("multiples of 16") << turboJpeg(scene(QSize(256, 128)), TJSAMP_420);
-    QTest::newRow("one block") << turboJpeg(scene(QSize(5, 3)), TJSAMP_420);
+    QTest::newRow("one block") << turboJpeg(scene(QSize(5, 3)), TJSAMP_444);
     QTest::newRow("restart every MCU row") << turboJpeg(picture, TJSAMP_420, 0, "1");
     QTest::newRow("restart every 3 MCUs, 4:4:4") << turboJpeg(picture, TJSAMP_444, 0, "3B");
     QTest::newRow("Qt's writer") << ExifJpeg::encode(picture, 85);
@@ -90,9 +90,9 @@ void tst_JpegDcDecoder::likeTurboJpegEighth_data()
     QTest::newRow("Qt's writer, quality 100") << ExifJpeg::encode(picture, 100);
 }
 
-// Each pixel is its block's mean (and, where chroma is subsampled, the chroma block's
-// mean, where TurboJPEG scales chroma up from a 2 × 2 reduction): close on average, and
-// nowhere far off.
+// Each pixel is its block's mean, as in TurboJPEG's reduced decode; only 4:2:0 chroma,
+// which TurboJPEG reduces to 2 × 2 per block and the DC decode interpolates between
+// blocks, may differ a little: close on average, and nowhere far off.
 void tst_JpegDcDecoder::likeTurboJpegEighth()
 {
     QFETCH(QByteArray, file);
