@@ -7,11 +7,10 @@
 #include "jpeg/jpegdcdecoder.h"
 #include "jpeg/jpegreader.h"
 #include "benchpictures.h"
+#include "cputime.h"
 #include "repeatedrun.h"
 
 #include <QGuiApplication>
-
-#include <ctime>
 
 #include <map>
 #include <string>
@@ -61,13 +60,6 @@ void BM_DcOnly(benchmark::State &state)
 void BM_TurboJpegFull(benchmark::State &state)
 {
     decodeInTurn(state, [](const QByteArray &data) { return JpegReader::read(data, 1); });
-}
-
-double threadMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Both reduced decodes of each picture in turn, in one loop: on a shared machine whose

@@ -25,6 +25,7 @@
 #include "pagelens/picturemodel.h"
 #include "snapshot/thumbnailcache.h"
 #include "benchpictures.h"
+#include "cputime.h"
 #include "repeatedrun.h"
 
 #include <QApplication>
@@ -38,7 +39,6 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <ctime>
 #include <map>
 #include <memory>
 
@@ -150,14 +150,6 @@ QStringList firstScreenPaths(int kind)
     return paths;
 }
 
-// The CPU time of every thread of the process: what the work costs, whatever else the
-// machine is doing meanwhile.
-double processMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 struct FirstScreen
 {
@@ -229,13 +221,6 @@ void BM_FirstScreenFullDecode(benchmark::State &state)
     }
     state.counters["pictures"] = paths.size();
     state.counters["all_cpu_ms"] = (processMs() - cpu) / double(state.iterations());
-}
-
-double threadMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Down a row at a time through the folder, from the top again at its end, with
