@@ -13,7 +13,7 @@ class JpegScanData
 {
 public:
     // Zero bytes after the data: more than one MCU's worst case of bits (10 blocks of a
-    // DC and 63 AC codes of at most 31 bits each), plus a word.
+    // DC and 63 AC codes of at most 26 bits each), plus a word.
     static constexpr int Slack = 4096;
 
     struct Interval

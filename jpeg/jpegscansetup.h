@@ -24,7 +24,7 @@ public:
         int id = 0;
         int h = 1, v = 1;      // sampling factors
         int quantizer = 0;     // the DC coefficient's
-        int dcTable = 0, acTable = 0;
+        int dcTable = 0, acTable = 0; // indices into tables
     };
 
     static JpegScanSetup read(const QByteArray &data);
