@@ -1,8 +1,10 @@
 // One 12-megapixel JPEG reduced to 1/8 of its size, CPU time per picture on one thread:
 // TurboJPEG's DCT-scaled decode (as JpegReader does it, which still decodes every
 // coefficient) against the DC-only decoder (which only skips the AC codes), and the full
-// decode for scale. The pictures are the picture browser benchmark's: pages of text
-// (0) and busy photographs (1), baseline and without EXIF as the suite's snapshots.
+// decode for scale; and the two reduced decodes paired on each picture in turn, whose
+// ratio the shared machine's load moves least. The pictures are the picture browser
+// benchmark's: pages of text (0) and busy photographs (1), baseline and without EXIF as
+// the suite's snapshots.
 
 #include "jpeg/jpegdcdecoder.h"
 #include "jpeg/jpegreader.h"
