@@ -24,7 +24,8 @@
 #include "pagelens/pagelenswindow.h"
 #include "pagelens/picturemodel.h"
 #include "snapshot/thumbnailcache.h"
-#include "exifjpeg.h"
+#include "benchpictures.h"
+#include "cputime.h"
 #include "repeatedrun.h"
 
 #include <QApplication>
@@ -34,19 +35,16 @@
 #include <QImage>
 #include <QImageReader>
 #include <QListView>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <ctime>
 #include <map>
 #include <memory>
 
 namespace {
 
-const QSize Picture(4000, 3000); // 12 megapixels
+const QSize Picture = BenchPictures::Picture;
 const int Detailed = 32;         // more than a first screen holds
 
 int folderSize()
@@ -58,88 +56,17 @@ int folderSize()
 enum Kind { Pages, Photographs, CameraPhotographs };
 const char *const KindNames[] = {"pages", "photographs", "camera photographs"};
 
-QByteArray encode(const QImage &image)
-{
-    return ExifJpeg::encode(image, 85);
-}
-
-// A printed page under the camera: paper, lines of text, a grey figure.
-QByteArray pageJpeg(int seed)
-{
-    QImage image(Picture, QImage::Format_RGB32);
-    image.fill(QColor(246, 244, 238));
-    QPainter p(&image);
-    QRandomGenerator random(quint32(seed + 1));
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setPixelSize(56);
-    p.setFont(font);
-    p.setPen(QColor(30, 30, 35));
-    const QString words = QStringLiteral("the quick brown fox jumps over the lazy dog 0123456789 ");
-    for (int line = 0; line < 38; ++line) {
-        const int y = 260 + line * 72;
-        if (line % 12 == 11)
-            continue; // a paragraph break
-        QString text;
-        while (text.size() < 110)
-            text += words.mid(random.bounded(words.size() / 2), 12);
-        p.drawText(300, y, text.left(100 + random.bounded(10)));
-    }
-    p.fillRect(2600, 400 + seed % 7 * 100, 1000, 700, QColor(180, 180, 190));
-    p.end();
-    return encode(image);
-}
-
-// Gradients, shapes and fine lines: enough detail that decoding costs what a busy
-// photograph's does.
-QImage photo(int seed)
-{
-    QImage image(Picture, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient sky(0, 0, Picture.width(), Picture.height());
-    sky.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 120, 240));
-    sky.setColorAt(1, QColor::fromHsv((seed * 37 + 140) % 360, 200, 90));
-    p.fillRect(image.rect(), sky);
-    QRandomGenerator random(quint32(seed + 1));
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 400; ++i) {
-        p.setPen(QPen(QColor::fromHsv(random.bounded(360), 180, random.bounded(60, 255)), random.bounded(1, 6)));
-        p.setBrush(QColor::fromHsv(random.bounded(360), random.bounded(255), random.bounded(255), 120));
-        p.drawEllipse(QPoint(random.bounded(Picture.width()), random.bounded(Picture.height())),
-                      random.bounded(20, 400), random.bounded(20, 400));
-    }
-    p.end();
-    return image;
-}
-
-// As a camera writes it: the picture and, in its EXIF block, the same picture at
-// 160 × 120.
-QByteArray cameraJpeg(const QImage &picture)
-{
-    ExifJpeg::Block exif;
-    exif.orientation = 1;
-    exif.thumbnail = ExifJpeg::encode(picture.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 80);
-    return ExifJpeg::withExif(encode(picture), exif);
-}
-
 QByteArray detailedJpeg(Kind kind, int seed)
 {
     switch (kind) {
     case Pages:
-        return pageJpeg(seed);
+        return BenchPictures::pageJpeg(seed);
     case Photographs:
-        return encode(photo(seed));
+        return BenchPictures::encode(BenchPictures::photo(seed));
     case CameraPhotographs:
-        return cameraJpeg(photo(seed));
+        return BenchPictures::cameraJpeg(BenchPictures::photo(seed));
     }
     return QByteArray();
-}
-
-QByteArray plainJpeg()
-{
-    QImage image(Picture, QImage::Format_RGB32);
-    image.fill(QColor(90, 120, 150));
-    QPainter(&image).fillRect(400, 300, 1600, 1200, QColor(200, 180, 120));
-    return encode(image);
 }
 
 class Folder
@@ -149,7 +76,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        const QByteArray plain = plainJpeg();
+        const QByteArray plain = BenchPictures::plainJpeg();
         const QDateTime newest = QDateTime::currentDateTime();
         qint64 firstScreenBytes = 0;
         for (int i = 0; i < folderSize(); ++i) {
@@ -223,14 +150,6 @@ QStringList firstScreenPaths(int kind)
     return paths;
 }
 
-// The CPU time of every thread of the process: what the work costs, whatever else the
-// machine is doing meanwhile.
-double processMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 struct FirstScreen
 {
@@ -302,13 +221,6 @@ void BM_FirstScreenFullDecode(benchmark::State &state)
     }
     state.counters["pictures"] = paths.size();
     state.counters["all_cpu_ms"] = (processMs() - cpu) / double(state.iterations());
-}
-
-double threadMs()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Down a row at a time through the folder, from the top again at its end, with

@@ -1,6 +1,7 @@
 #include "thumbnailmaker.h"
 
 #include "jpeg/exiforientation.h"
+#include "jpeg/jpegdcdecoder.h"
 #include "jpeg/jpegheader.h"
 #include "jpeg/jpegreader.h"
 
@@ -126,7 +127,12 @@ QImage ThumbnailMaker::decodedJpeg(const QByteArray &data, int orientation) cons
         return QImage();
     const QSize upright = ExifOrientation::swapsSides(orientation) ? size.transposed() : size;
     const qreal scale = qreal(neededFor(upright, decodeBox).width()) / upright.width();
-    const QImage stored = JpegReader::read(data, JpegReader::denominatorFor(scale));
+    const int denominator = JpegReader::denominatorFor(scale);
+    // At 1/8 a block's DC coefficient is all that is needed; pictures the DC decoder
+    // leaves alone (progressive, damaged, …) go to TurboJPEG as before.
+    QImage stored = denominator == 8 ? JpegDcDecoder::decode(data) : QImage();
+    if (stored.isNull())
+        stored = JpegReader::read(data, denominator);
     if (stored.isNull())
         return QImage();
     return fitted(ExifOrientation::upright(stored, orientation), decodeBox);

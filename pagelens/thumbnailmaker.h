@@ -11,8 +11,9 @@ class JpegHeader;
 // One picture's thumbnail, upright and at most box in size, by the cheapest way that
 // gives enough pixels: the desktop's thumbnail cache when it holds a fresh one; else the
 // thumbnail a camera embedded in a JPEG's EXIF block, when it is at least as large as the
-// box needs and of the picture's shape; else the picture decoded at reduced size (a JPEG
-// by TurboJPEG, scaled in the DCT), which then goes into the cache. Safe on any thread.
+// box needs and of the picture's shape; else the picture decoded at reduced size (a
+// baseline JPEG reduced to 1/8 from its DC coefficients alone, other JPEGs and sizes by
+// TurboJPEG, scaled in the DCT), which then goes into the cache. Safe on any thread.
 class ThumbnailMaker
 {
 public:

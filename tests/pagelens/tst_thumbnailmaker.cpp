@@ -7,7 +7,9 @@
 #include "exifjpeg.h"
 #include "solidpicture.h"
 
+#include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +29,17 @@ QImage quarters(QSize size)
             image.setPixel(x, y, x < w ? (y < h ? qRgb(220, 0, 0) : qRgb(0, 0, 220))
                                        : (y < h ? qRgb(0, 200, 0) : qRgb(240, 240, 240)));
     return image;
+}
+
+QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
 }
 
 bool write(const QString &path, const QByteArray &bytes)
@@ -92,22 +105,33 @@ void tst_ThumbnailMaker::embeddedOrDecoded()
     QVERIFY(near(middle(image), embeddedUsed ? Qt::red : Qt::blue));
 }
 
+// Decoded as it is (the picture's own size), reduced to 1/8 from the DC coefficients,
+// and reduced by TurboJPEG where the DC decode leaves the picture alone (progressive).
 void tst_ThumbnailMaker::uprightAsQtReadsIt_data()
 {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<bool>("longHeaders");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("progressive");
+    const QSize small(128, 64), eightfold(1024, 512);
     for (int orientation = 1; orientation <= 8; ++orientation)
-        QTest::addRow("orientation %d", orientation) << orientation << false;
-    QTest::newRow("orientation 6, headers beyond the first 128 KB") << 6 << true;
+        QTest::addRow("orientation %d", orientation) << orientation << false << small << false;
+    QTest::newRow("orientation 6, headers beyond the first 128 KB") << 6 << true << small << false;
+    QTest::newRow("orientation 6, reduced to 1/8") << 6 << false << eightfold << false;
+    QTest::newRow("orientation 3, progressive, reduced to 1/8") << 3 << false << eightfold << true;
 }
 
 void tst_ThumbnailMaker::uprightAsQtReadsIt()
 {
     QFETCH(int, orientation);
     QFETCH(bool, longHeaders);
+    QFETCH(QSize, size);
+    QFETCH(bool, progressive);
     ExifJpeg::Block block;
     block.orientation = orientation;
-    QByteArray jpeg = ExifJpeg::withExif(ExifJpeg::encode(quarters({128, 64}), 95), block);
+    QByteArray jpeg = ExifJpeg::withExif(progressive ? progressiveJpeg(quarters(size)) : ExifJpeg::encode(quarters(size), 95),
+                                         block);
+    QVERIFY(!progressive || jpeg.contains("\xFF\xC2")); // a progressive frame
     if (longHeaders) { // three APP2 segments of 60 KB before the EXIF block
         const QByteArray segment = QByteArray("\xFF\xE2\xEA\x62", 4) + QByteArray(60000, 'p');
         jpeg = jpeg.left(2) + segment + segment + segment + jpeg.mid(2);
@@ -119,7 +143,7 @@ void tst_ThumbnailMaker::uprightAsQtReadsIt()
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage expected = reader.read();
-    const int side = 128; // the picture's size: decoded as it is
+    const int side = 128; // the small picture's size: decoded as it is
     const QImage made = ThumbnailMaker(QSize(side, side)).make(path);
     QCOMPARE(made.size(), expected.size().scaled(side, side, Qt::KeepAspectRatio));
     for (QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {

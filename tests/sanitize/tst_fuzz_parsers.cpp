@@ -1,10 +1,12 @@
 // Mutated inputs for the parsers of bytes that come from outside: the picture-set
 // message (any UDP sender), a HID report descriptor and a USB device's raw descriptors
-// (any device plugged in), a JPEG's headers and EXIF block (any picture file). Run under AddressSanitizer and UndefinedBehaviorSanitizer: a
+// (any device plugged in), a JPEG's headers and EXIF block and its scan decoded for
+// DC coefficients (any picture file). Run under AddressSanitizer and UndefinedBehaviorSanitizer: a
 // read past the input or an overflow ends the run; the checks here are the parsers'
 // own promises.
 #include "compare/picturesetmessage.h"
 #include "fuzzinput.h"
+#include "jpeg/jpegdcdecoder.h"
 #include "jpeg/jpegheader.h"
 #include "mutator.h"
 #include "platform/hid/hiddescriptorparser.h"
@@ -113,6 +115,26 @@ private slots:
             turned += header.exif.orientation != 1;
         }
         qInfo("%d inputs, %d embedded thumbnails, %d turned", mutator.count(), thumbnails, turned);
+    }
+
+    // Baseline seeds of every sampling, with and without restart markers, and the
+    // browser's picture seeds (Qt's writer, progressive): a decoded picture is 1/8 of the
+    // frame the headers give, rounded up.
+    void jpegDcDecoder()
+    {
+        Mutator mutator(corpus("dcjpeg") + corpus("pictures"));
+        int decoded = 0;
+        while (mutator.count() < Inputs) {
+            const FuzzInput input(mutator.next());
+            const QImage image = JpegDcDecoder::decode(input.bytes());
+            if (image.isNull())
+                continue;
+            const QSize frame = JpegHeader::read(input.bytes()).size;
+            QCOMPARE(image.size(), QSize((frame.width() + 7) / 8, (frame.height() + 7) / 8));
+            QCOMPARE(image.format(), QImage::Format_RGB32);
+            ++decoded;
+        }
+        qInfo("%d inputs, %d decoded", mutator.count(), decoded);
     }
 };
 
