@@ -12,6 +12,7 @@
 
 #include "fakevideo.h"
 #include "liveview.h"
+#include "capture/framememory.h"
 #include "sceneevents.h"
 #include "platform/video/simulatedpage.h"
 #include "annotation/inklayer.h"
@@ -24,6 +25,7 @@
 #include <QtMath>
 
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -186,6 +188,45 @@ void BM_Frame_InkAlone(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Frame_InkAlone)->Unit(benchmark::kMillisecond);
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The GUI thread's mean cost of `frames` frames, each converted first, untimed.
+double meanFrameMs(LiveView &live, int frames)
+{
+    double total = 0;
+    for (int i = 0; i < frames; ++i) {
+        live.convert();
+        const double t0 = threadCpuMs();
+        live.show();
+        total += threadCpuMs() - t0;
+    }
+    return total / frames;
+}
+
+// The annotated frame against the bare one on one and the same view: its bare frames
+// first, then the same frames under the page of annotations. Two views differ in where
+// their frames and window pixels lie in memory, which alone moves a frame's cost by up
+// to a fifth from one view to the next; on one view only the annotations differ.
+void BM_Frame_AnnotatedOnSameView(benchmark::State &state)
+{
+    for (auto _ : state) {
+        LiveView live;
+        live.nextFrame();
+        const double bare = meanFrameMs(live, 40);
+        annotate(live);
+        live.nextFrame(); // the annotations' layer is composed here, outside the figures
+        const double annotated = meanFrameMs(live, 40);
+        state.counters["bare_ms"] = bare;
+        state.counters["annotated_ms"] = annotated;
+    }
+}
+BENCHMARK(BM_Frame_AnnotatedOnSameView)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_TinyItems)->Unit(benchmark::kMillisecond);
 // The page's annotations by kind: 0 the fifty strokes, 1 the twenty arrows, 2 the twenty
 // rectangles (pen 1, at 0.6).
@@ -246,16 +287,23 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : true)
-                m_times[r.benchmark_name().substr(0, r.benchmark_name().find("_median"))] =
-                    r.GetAdjustedCPUTime();
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "median" : false)
+                continue;
+            const std::string name = r.benchmark_name().substr(0, r.benchmark_name().find("_median"));
+            m_times[name] = r.GetAdjustedCPUTime();
+            // Figures a benchmark measured itself, as name:counter.
+            for (const auto &counter : r.counters)
+                m_times[name.substr(0, name.find("/iterations")) + ":" + counter.first] = counter.second;
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         const struct { const char *what, *measured, *baseline; double goal; } pairs[] = {
             {"frame with annotations vs without", "BM_Frame_Annotated", "BM_Frame_Bare", 1.25},
+            {"  the same, on one view", "BM_Frame_AnnotatedOnSameView:annotated_ms",
+             "BM_Frame_AnnotatedOnSameView:bare_ms", 1.25},
             {"  the same, painted anew each frame", "BM_Frame_AnnotatedUncached", "BM_Frame_Bare", 1.25},
             {"stroke move at 5000 vs 100 segments", "BM_StrokeMove/5000", "BM_StrokeMove/100", 2.0},
         };
@@ -281,6 +329,8 @@ BENCHMARK(BM_StrokeMove)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Frames live in memory of their own, as in the viewer (its main does the same).
+    FrameMemory::mapLargeBlocks();
     QApplication app(argc, argv);
     RatioReporter reporter;
     runRepeated(argc, argv, reporter);
