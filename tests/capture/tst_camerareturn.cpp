@@ -16,6 +16,9 @@ using video::DeviceInfo;
 Q_DECLARE_METATYPE(DeviceInfo)
 
 namespace {
+// The simulated document camera renders 5-MP frames and a return opens and starts it on a
+// thread of its own: on a loaded machine that takes longer than QTRY's default 5 s.
+const int Patience = 20000; // ms
 DeviceInfo device(const QString &name, const QString &ids, const QString &bus, const QString &node)
 {
     return DeviceInfo{name, QStringLiteral("usb#%1#%2#%3").arg(ids, bus, node), QString(), node};
@@ -125,15 +128,15 @@ void TestCameraReturn::comesBackAtTheSizeItHad()
     QVERIFY(camera.setResolution(size.width(), size.height()));
     QSignalSpy stopped(&camera, &CCameraDS::cameraStopped);
     QSignalSpy frames(&camera.session(), &DSCameraSession::frame_in);
-    QTRY_VERIFY(frames.count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, Patience);
     camera.session().paused = frozen;
     camera.session().doubleSize = doubled;
 
     stage.cables.pull({"doccam"});
-    QTRY_COMPARE(stopped.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, Patience);
     QVERIFY(stage.back.awaiting());
     stage.cables.pull({});
-    QTRY_COMPARE(stage.returned.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stage.returned.count(), 1, Patience);
     QVERIFY(camera.isRunning());
     QVERIFY(!camera.deviceLost());
     QCOMPARE(QSize(camera.width(), camera.height()), size);
@@ -146,7 +149,7 @@ void TestCameraReturn::comesBackAtTheSizeItHad()
         QCOMPARE(frames.count(), 0);
         camera.session().paused = false;
     }
-    QTRY_VERIFY(frames.count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, Patience);
     QCOMPARE(camera.session().newestFrame().image.size(), size);
     QVERIFY(!stage.back.awaiting());
 }
@@ -157,15 +160,15 @@ void TestCameraReturn::anotherCameraArrivingLeavesItAway()
     CCameraDS &camera = stage.camera;
     QVERIFY(camera.openCamera(0, 640, 480));
     stage.cables.pull({"doccam", "webcam"});
-    QTRY_VERIFY(camera.deviceLost());
-    QTRY_VERIFY(stage.back.awaiting() && !stage.back.searching());
+    QTRY_VERIFY_WITH_TIMEOUT(camera.deviceLost(), Patience);
+    QTRY_VERIFY_WITH_TIMEOUT(stage.back.awaiting() && !stage.back.searching(), Patience);
     stage.cables.pull({"doccam"}); // the webcam arrives: a search, which finds nothing
-    QTRY_VERIFY(!stage.back.searching());
+    QTRY_VERIFY_WITH_TIMEOUT(!stage.back.searching(), Patience);
     QVERIFY(stage.back.awaiting());
     QVERIFY(camera.deviceLost());
     QCOMPARE(stage.returned.count(), 0);
     stage.cables.pull({});
-    QTRY_COMPARE(stage.returned.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stage.returned.count(), 1, Patience);
     QCOMPARE(camera.devices().at(camera.currentIndex).node, QStringLiteral("doccam"));
 }
 
@@ -174,7 +177,7 @@ void TestCameraReturn::forgottenCameraStaysAway()
     Followed stage("doccam");
     QVERIFY(stage.camera.openCamera(0, 640, 480));
     stage.cables.pull({"doccam"});
-    QTRY_VERIFY(stage.back.awaiting() && !stage.back.searching());
+    QTRY_VERIFY_WITH_TIMEOUT(stage.back.awaiting() && !stage.back.searching(), Patience);
     stage.back.forget(); // the owner closed it for good
     stage.cables.pull({});
     QTest::qWait(300);
@@ -188,13 +191,13 @@ void TestCameraReturn::closeCallsTheHandoverOff()
     CCameraDS camera;
     QVERIFY(camera.openCamera(0, 640, 480));
     stage.cables.pull({"doccam"});
-    QTRY_VERIFY(camera.deviceLost());
+    QTRY_VERIFY_WITH_TIMEOUT(camera.deviceLost(), Patience);
     stage.cables.pull({});
     CCameraDS::Handover handover = camera.beginHandover();
     QSignalSpy frames(&camera.session(), &DSCameraSession::frame_in);
     QVERIFY(camera.bringBack(handover));
     // Frames flow from the start, before the GUI thread takes the device over.
-    QTRY_VERIFY(frames.count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, Patience);
     camera.closeCamera();
     const int seen = frames.count();
     QVERIFY(!camera.takeOver(handover));
