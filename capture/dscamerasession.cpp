@@ -1,5 +1,6 @@
 #include "dscamerasession.h"
 
+#include "framememory.h"
 #include "sessionlocker.h"
 #include "platform/video/videotypes.h"
 
@@ -39,7 +40,7 @@ video::FrameTarget DSCameraSession::beginFrame(int frameWidth, int frameHeight)
         slot.swap(m_spare);
     }
     if (slot.size() != QSize(width, height) || !slot.isDetached())
-        slot = QImage(width, height, QImage::Format_RGB32);
+        slot = FrameMemory::slotPicture(width, height);
     // isDetached() reads the count relaxed. The GUI thread gave this picture back by
     // dropping its copy after painting it: acquire that release, so its last reads of
     // the pixels come before the writes that follow. (ThreadSanitizer knows no fences,
