@@ -52,6 +52,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -436,11 +437,14 @@ void BM_Worker_Bgr24ThenSession(benchmark::State &state)
 struct ReplayFigures
 {
     double cpuMsPerFrame = 0;
+    double decodeMs = 0; // the decode alone, just before and after the window, same load
     int published = 0; // frames the worker completed
     int painted = 0;   // of those, the ones the GUI thread painted
     double faultsPerFrame = 0;
 };
-ReplayFigures replayFigures[2]; // [0] an idle machine's second core, [1] it kept busy
+// Each window's figures: [0] an idle machine's second core, [1] it kept busy.
+std::vector<ReplayFigures> replayWindows[2];
+const int ReplayWindows = 7;
 
 double processCpuMs()
 {
@@ -504,6 +508,21 @@ private:
     quint64 m_last = 0;
 };
 
+// The decode alone of `frames` frames, per frame, by this thread's CPU clock.
+double decodeAloneMs(const Frames &f, QSize size, int frames)
+{
+    tjhandle tj = tjInitDecompress();
+    std::vector<uchar> out(size_t(size.width()) * size.height() * 4);
+    const double t0 = threadCpuMs();
+    for (int i = 0; i < frames; ++i)
+        tjDecompress2(tj, reinterpret_cast<const uchar *>(f.jpeg.constData()), static_cast<unsigned long>(f.jpeg.size()),
+                      out.data(), size.width(), size.width() * 4, size.height(), TJPF_BGRA,
+                      TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
+    const double ms = (threadCpuMs() - t0) / frames;
+    tjDestroy(tj);
+    return ms;
+}
+
 void BM_Replay_30fps(benchmark::State &state)
 {
     const bool busy = state.range(0) == 1;
@@ -520,45 +539,57 @@ void BM_Replay_30fps(benchmark::State &state)
     qputenv("TOLVANE_SIMULATED_DEVICES", ("replay:" + clip + "@30").toLocal8Bit());
     video::SimulatedBackend simulated;
     video::DeviceRegistry::instance().setBackends({&simulated});
-    ReplayFigures &figures = replayFigures[busy ? 1 : 0];
+    std::vector<ReplayFigures> &windows = replayWindows[busy ? 1 : 0];
     for (auto _ : state) {
         PaintWidget scene(nullptr, PaintWidget::Viewer);
         auto *item = new OpenCVVideoItem;
         item->scene = &scene;
         scene.addItem(item);
         scene.setBackgroundItem(item);
+        DSCameraSession &session = item->camera.session();
         const pid_t hog = busy ? startCoreHog() : -1;
         item->startCamera(0, size.width(), size.height());
         ReplayViewer viewer(*item, size); // connected after the item: paints what it took
         // Settle, with one lag of the GUI thread on the way, so that the session's spare
-        // picture is there before the window, as after any lag in a long run; then
-        // measure five seconds (150 frames), the GUI thread in its event loop as in the
-        // viewer.
+        // picture is there before the windows, as after any lag in a long run.
         runEventLoop(1000);
         QThread::msleep(150);
         runEventLoop(500);
-        const quint64 firstFrame = item->camera.session().newestFrame().sequence;
-        viewer.countFrom(firstFrame);
-        const double cpuBefore = processCpuMs();
-        const long faultsBefore = minorFaults();
-        runEventLoop(5000);
-        item->camera.closeCamera(); // no frame after this
+        // The machine's pace drifts by a fifth within seconds: one-second windows of the
+        // stream, the GUI thread in its event loop as in the viewer, each between two
+        // spells of the decode alone under the same load, the stream frozen meanwhile
+        // (a frozen viewer decodes nothing).
+        session.paused = true;
+        runEventLoop(100);
+        double decodeBefore = decodeAloneMs(f, size, 10);
+        for (int w = 0; w < ReplayWindows; ++w) {
+            session.paused = false;
+            runEventLoop(200);
+            const quint64 firstFrame = session.newestFrame().sequence;
+            viewer.countFrom(firstFrame);
+            const double cpuBefore = processCpuMs();
+            const long faultsBefore = minorFaults();
+            runEventLoop(1000);
+            session.paused = true;
+            runEventLoop(60); // the frame in flight lands and is painted
+            ReplayFigures figures;
+            figures.published = int(session.newestFrame().sequence - firstFrame);
+            figures.painted = viewer.painted;
+            figures.cpuMsPerFrame = (processCpuMs() - cpuBefore) / qMax(1, figures.published);
+            figures.faultsPerFrame = double(minorFaults() - faultsBefore) / qMax(1, figures.published);
+            const double decodeAfter = decodeAloneMs(f, size, 10);
+            figures.decodeMs = (decodeBefore + decodeAfter) / 2;
+            decodeBefore = decodeAfter;
+            windows.push_back(figures);
+        }
+        item->camera.closeCamera();
         QCoreApplication::processEvents();
-        const int published = int(item->camera.session().newestFrame().sequence - firstFrame);
-        figures.published = published;
-        figures.painted = viewer.painted;
-        figures.cpuMsPerFrame = (processCpuMs() - cpuBefore) / qMax(1, published);
-        figures.faultsPerFrame = double(minorFaults() - faultsBefore) / qMax(1, published);
         if (hog > 0) {
             kill(hog, SIGKILL);
             waitpid(hog, nullptr, 0);
         }
         delete item;
     }
-    state.counters["cpu ms/frame"] = figures.cpuMsPerFrame;
-    state.counters["frames"] = figures.published;
-    state.counters["not painted"] = figures.published - figures.painted;
-    state.counters["faults/frame"] = figures.faultsPerFrame;
     video::DeviceRegistry::instance().setBackends({});
     qunsetenv("TOLVANE_SIMULATED_DEVICES");
 }
@@ -637,17 +668,32 @@ public:
                             m, b, m / b, "<=", 1.05, m / b <= 1.05 ? "ok" : "MISSED");
         }
         // The replay's figures are the whole process's CPU time per frame, against the
-        // decode alone of the same frame.
-        const double decode = time("BM_Decode_Mjpeg_32BitAlone/1");
+        // decode alone of the same frame around each window; the windows' median ratio,
+        // and every frame any window left unpainted.
         const char *loads[] = {"replay 30 fps, process CPU vs decode", "  the same, one core kept busy"};
         for (int i = 0; i < 2; ++i) {
-            const ReplayFigures &r = replayFigures[i];
-            if (r.published <= 0 || decode <= 0)
+            std::vector<double> ratios;
+            int published = 0, unpainted = 0;
+            double faults = 0;
+            std::string each;
+            for (const ReplayFigures &r : replayWindows[i]) {
+                if (r.published <= 0 || r.decodeMs <= 0)
+                    continue;
+                ratios.push_back(r.cpuMsPerFrame / r.decodeMs);
+                published += r.published;
+                unpainted += r.published - r.painted;
+                faults = std::max(faults, r.faultsPerFrame);
+                char one[64];
+                std::snprintf(one, sizeof one, "%s%.2f", each.empty() ? "" : " ", ratios.back());
+                each += one;
+            }
+            if (ratios.empty())
                 continue;
-            std::printf("%-40s %-10s %8.2fms %8.2fms %7.2f %5s%.2f %s  (%d frames, %d not painted, %.2f faults/frame)\n",
-                        loads[i], sizes[1], r.cpuMsPerFrame, decode, r.cpuMsPerFrame / decode, "<=", 1.3,
-                        r.cpuMsPerFrame / decode <= 1.3 && r.painted == r.published ? "ok" : "MISSED",
-                        r.published, r.published - r.painted, r.faultsPerFrame);
+            std::sort(ratios.begin(), ratios.end());
+            const double median = ratios[ratios.size() / 2];
+            std::printf("%-40s %-10s %10s %10s %7.2f %5s%.2f %s  (windows %s; %d frames, %d not painted, <= %.2f faults/frame)\n",
+                        loads[i], sizes[1], "", "", median, "<=", 1.3, median <= 1.3 && unpainted == 0 ? "ok" : "MISSED",
+                        each.c_str(), published, unpainted, faults);
         }
     }
 
