@@ -7,6 +7,7 @@
 
 namespace {
 const int MergedGap = 16; // pixels
+const int SerialKey = 0x1a4c; // the item's data() key for serialOf()
 } // namespace
 
 void InkLayer::update(const QList<QGraphicsItem *> &items, const QTransform &toDevice, const QSize &size,
@@ -50,8 +51,21 @@ bool InkLayer::unchanged(const QList<QGraphicsItem *> &items, const QTransform &
 
 bool InkLayer::Kept::sameDrawing(const QGraphicsItem *item, const QTransform &viewToDevice) const
 {
-    return toDevice == item->sceneTransform() * viewToDevice && bounds == item->boundingRect()
-           && content == contentKey(item);
+    return serial == item->data(SerialKey).toULongLong() && toDevice == item->sceneTransform() * viewToDevice
+           && bounds == item->boundingRect() && content == contentKey(item);
+}
+
+// An item's address does not name it for long: one deleted (the annotations cleared) and
+// another made in the same memory before the next frame, in the same place, would be shown
+// with the old one's pixels. Each item the layer meets carries a number of its own.
+quint64 InkLayer::serialOf(QGraphicsItem *item)
+{
+    static quint64 last = 0; // the GUI thread's
+    const QVariant known = item->data(SerialKey);
+    if (known.isValid())
+        return known.toULongLong();
+    item->setData(SerialKey, ++last);
+    return last;
 }
 
 qint64 InkLayer::contentKey(const QGraphicsItem *item)
@@ -66,6 +80,7 @@ InkLayer::Kept InkLayer::draw(QGraphicsItem *item, const QTransform &toDevice, Q
                               QWidget *widget, const QRect &device)
 {
     Kept kept;
+    kept.serial = serialOf(item);
     kept.toDevice = toDevice;
     kept.bounds = item->boundingRect();
     kept.content = contentKey(item);

@@ -34,6 +34,7 @@ public:
 private:
     struct Kept
     {
+        quint64 serial = 0; // the item's, see serialOf()
         QTransform toDevice;
         QRectF bounds;
         qint64 content = 0;
@@ -59,6 +60,7 @@ private:
 
     bool unchanged(const QList<QGraphicsItem *> &items, const QTransform &toDevice, const QSize &size) const;
     static qint64 contentKey(const QGraphicsItem *item);
+    static quint64 serialOf(QGraphicsItem *item);
     static Kept draw(QGraphicsItem *item, const QTransform &toDevice, QPainter::RenderHints hints,
                      QWidget *widget, const QRect &device);
     void compose(const QList<QGraphicsItem *> &items, const QSize &size);

@@ -10,6 +10,7 @@
 #include "liveview.h"
 #include "annotation/pixmap.h"
 
+#include <QGraphicsRectItem>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -158,6 +159,7 @@ private slots:
     void sameAsQt_data();
     void sameAsQt();
     void followsEveryChange();
+    void newItemInADeletedOnesMemory();
     void leavesWidgetsOverTheViewAlone();
 };
 
@@ -264,6 +266,30 @@ void TestFramePass::followsEveryChange()
     expectSameAsQt(live, true);
 
     live.scene->removeAllAnnotations();
+    expectSameAsQt(live, true);
+}
+
+// The annotations cleared (their items deleted) and a new one drawn before the next frame,
+// in the same place, in the memory the allocator hands back: the new one is shown.
+void TestFramePass::newItemInADeletedOnesMemory()
+{
+    LiveView live;
+    const auto rectangle = [](QColor colour) {
+        auto *item = new QGraphicsRectItem(120, 90, 300, 200);
+        item->setPen(Qt::NoPen);
+        item->setBrush(colour);
+        item->setCacheMode(QGraphicsItem::DeviceCoordinateCache); // as the viewer's ink is
+        return item;
+    };
+    QGraphicsRectItem *red = rectangle(Qt::red);
+    live.scene->addAnnotation(red);
+    expectSameAsQt(live, true);
+    const void *memory = red;
+    live.scene->clearAnnotations();
+    QGraphicsRectItem *blue = rectangle(Qt::blue);
+    if (static_cast<const void *>(blue) != memory)
+        QSKIP("the allocator handed out other memory: nothing to tell apart");
+    live.scene->addAnnotation(blue);
     expectSameAsQt(live, true);
 }
 
