@@ -17,6 +17,7 @@ class PaintWidget;
 class OpenCVVideoItem : public QAbstractVideoSurface, public QGraphicsItem
 {
     Q_OBJECT
+    Q_INTERFACES(QGraphicsItem)
 
 public:
     explicit OpenCVVideoItem(CaptureVariant variant = CaptureVariant::Viewer,
