@@ -43,10 +43,17 @@ bool ReplayDevice::parse(const QString &entry, QString *file, int *framesPerSeco
     return true;
 }
 
+// The clip's size, listed as the document camera lists each of its sizes: under its two
+// formats, MJPEG and YUYV, two records each. The viewer counts sizes as a quarter of the
+// records; a list of two would read as no size at all, and the camera would stay dark.
 QVector<Capability> ReplayDevice::capabilities() const
 {
-    const Capability c{m_clip->fourcc(), m_clip->size().width(), m_clip->size().height()};
-    return {c, c};
+    QVector<Capability> out;
+    for (quint32 fourcc : {quint32(V4L2_PIX_FMT_MJPEG), quint32(V4L2_PIX_FMT_YUYV)}) {
+        const Capability c{fourcc, m_clip->size().width(), m_clip->size().height()};
+        out << c << c;
+    }
+    return out;
 }
 
 bool ReplayDevice::setFormat(int width, int height)

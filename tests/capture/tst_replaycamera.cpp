@@ -242,6 +242,22 @@ void TestReplayCamera::streamsIntoTheSessionAsTheDocumentCamera()
     QVERIFY(CCameraDS::ownCameraName(0, name, sizeof name));
     QCOMPARE(QString::fromLocal8Bit(name), QStringLiteral("Replay Document Camera"));
 
+    // The programs read the size to start at from the camera's resolution table.
+    {
+        CCameraDS probe;
+        QVERIFY(probe.openCamera(0, 640, 480));
+        QVector<QSize> table;
+        int count = 0;
+        probe.listResolutions(table, count);
+        QCOMPARE(count, 1);
+        QCOMPARE(table, QVector<QSize>{ClipSize});
+        QCOMPARE(QSize(probe.widestWidth, probe.widestHeight), ClipSize);
+        int w = 0, h = 0;
+        probe.resolutionAt(0, w, h);
+        QCOMPARE(QSize(w, h), ClipSize);
+        probe.closeCamera();
+    }
+
     PaintWidget scene(nullptr, PaintWidget::Viewer);
     auto *item = new OpenCVVideoItem;
     item->scene = &scene;
