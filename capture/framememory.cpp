@@ -52,7 +52,9 @@ void FrameMemory::mapLargeBlocks()
 
 QImage FrameMemory::slotPicture(int width, int height)
 {
-    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() / 4)
+    // Every page is touched here: a size no camera has (a device reporting nonsense)
+    // must not claim gigabytes. Nothing past what an int counts, as Qt 5's own pictures.
+    if (width <= 0 || height <= 0 || qint64(width) * height > std::numeric_limits<int>::max() / 4)
         return QImage();
     const size_t length = (size_t(width) * 4 * size_t(height) + HugePageBytes - 1) & ~(HugePageBytes - 1);
     void *start = mapAligned(length);

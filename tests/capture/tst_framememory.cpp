@@ -60,6 +60,7 @@ void tst_FrameMemory::slotPictures_data()
     QTest::newRow("no width") << QSize(0, 480) << false;
     QTest::newRow("negative height") << QSize(640, -1) << false;
     QTest::newRow("a row's bytes past int") << QSize(INT_MAX / 4 + 1, 1) << false;
+    QTest::newRow("gigabytes, as a device reporting nonsense") << QSize(65535, 65535) << false;
 }
 
 // Opaque black, rows packed, and pixels of its own that a copy shares until written.
