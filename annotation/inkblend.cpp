@@ -111,16 +111,8 @@ const SourceOver sourceOverBest = hasAvx2() ? sourceOverWide : sourceOverPlain;
 const auto sourceOverBest = sourceOverPlain;
 #endif
 
-// One colour where a run's bits are set, eight pixels a byte.
-void paintMaskedPlain(quint32 *dst, const quint8 *mask, int length, quint32 colour)
-{
-    for (int i = 0; i < length; ++i) {
-        if (mask[i >> 3] & (1 << (i & 7)))
-            dst[i] = colour;
-    }
-}
-
-// A run cut by the clip: its pixels from a to b only.
+// One colour where a run's bits are set, eight pixels a byte, for the run's pixels from
+// a to b (a run cut by the clip, or whole).
 void paintPart(quint32 *row, const quint8 *mask, int runX, int a, int b, quint32 colour)
 {
     for (int x = a; x < b; ++x) {
@@ -128,6 +120,11 @@ void paintPart(quint32 *row, const quint8 *mask, int runX, int a, int b, quint32
         if (mask[i >> 3] & (1 << (i & 7)))
             row[x] = colour;
     }
+}
+
+void paintMaskedPlain(quint32 *dst, const quint8 *mask, int length, quint32 colour)
+{
+    paintPart(dst, mask, 0, 0, length, colour);
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)

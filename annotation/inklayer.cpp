@@ -31,13 +31,13 @@ void InkLayer::update(const QList<QGraphicsItem *> &items, const QTransform &toD
         m_order << item;
     }
     m_kept.swap(next);
-    compose(items, size);
-    collectRuns();
+    m_size = size;
+    collectRuns(compose(items, size));
 }
 
 bool InkLayer::unchanged(const QList<QGraphicsItem *> &items, const QTransform &toDevice, const QSize &size) const
 {
-    if (m_composed.size() != size || items.size() != m_order.size())
+    if (m_size != size || items.size() != m_order.size())
         return false;
     for (int i = 0; i < items.size(); ++i) {
         const QGraphicsItem *item = items.at(i);
@@ -102,12 +102,13 @@ InkLayer::Kept InkLayer::draw(QGraphicsItem *item, const QTransform &toDevice, Q
     return kept;
 }
 
-void InkLayer::compose(const QList<QGraphicsItem *> &items, const QSize &size)
+// All kept items laid on each other, as large as the device: only while the runs are
+// collected from it.
+QImage InkLayer::compose(const QList<QGraphicsItem *> &items, const QSize &size)
 {
-    if (m_composed.size() != size)
-        m_composed = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_composed.fill(0);
-    QPainter painter(&m_composed);
+    QImage composed(size, QImage::Format_ARGB32_Premultiplied);
+    composed.fill(0);
+    QPainter painter(&composed);
     for (QGraphicsItem *item : items) {
         const Kept &kept = m_kept[item];
         if (kept.pixels.isNull())
@@ -115,20 +116,21 @@ void InkLayer::compose(const QList<QGraphicsItem *> &items, const QSize &size)
         painter.setOpacity(kept.opacity);
         painter.drawImage(kept.at, kept.pixels);
     }
+    return composed;
 }
 
-void InkLayer::collectRuns()
+void InkLayer::collectRuns(const QImage &composed)
 {
     m_pixels.clear();
     m_masks.clear();
     m_runs.clear();
-    const int h = m_composed.height();
+    const int h = composed.height();
     m_rowStart.assign(size_t(h) + 1, 0);
     std::vector<Span> spans;
     for (int y = 0; y < h; ++y) {
         m_rowStart[size_t(y)] = int(m_runs.size());
-        const auto *line = reinterpret_cast<const quint32 *>(m_composed.constScanLine(y));
-        inkedSpans(line, m_composed.width(), &spans);
+        const auto *line = reinterpret_cast<const quint32 *>(composed.constScanLine(y));
+        inkedSpans(line, composed.width(), &spans);
         for (const Span &span : spans)
             keep(line + span.x, span.x, span.length);
     }

@@ -63,8 +63,8 @@ private:
     static quint64 serialOf(QGraphicsItem *item);
     static Kept draw(QGraphicsItem *item, const QTransform &toDevice, QPainter::RenderHints hints,
                      QWidget *widget, const QRect &device);
-    void compose(const QList<QGraphicsItem *> &items, const QSize &size);
-    void collectRuns();
+    QImage compose(const QList<QGraphicsItem *> &items, const QSize &size);
+    void collectRuns(const QImage &composed);
     static void inkedSpans(const quint32 *line, int w, std::vector<Span> *spans);
     void keep(const quint32 *pixels, int x, int length);
     // A group's one opaque colour, or Empty, or Mixed (partly transparent, or colours).
@@ -74,7 +74,7 @@ private:
 
     QHash<const QGraphicsItem *, Kept> m_kept;
     QList<const QGraphicsItem *> m_order; // bottom to top, as last composed
-    QImage m_composed;                    // all kept items laid on each other
+    QSize m_size;                         // the device's, as last composed
     std::vector<quint32> m_pixels;        // inked pixels, row after row
     std::vector<quint8> m_masks;          // runs of one colour: a bit a pixel
     std::vector<Run> m_runs;

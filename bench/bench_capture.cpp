@@ -34,6 +34,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "cputime.h"
 #include "repeatedrun.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +43,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -295,21 +295,37 @@ void BM_Gui_HandOverAndPaint(benchmark::State &state) { showFrames(state, Show::
 
 // ---- the capture worker, per MJPEG frame
 
+// Nothing but TurboJPEG's decode of the frame into a 32-bit buffer of its own: the
+// capture worker's baseline.
+struct DecodeAlone
+{
+    DecodeAlone(const Frames &f, QSize s)
+        : frames(f), size(s), tj(tjInitDecompress()), out(size_t(s.width()) * s.height() * 4)
+    {
+    }
+    ~DecodeAlone() { tjDestroy(tj); }
+    DecodeAlone(const DecodeAlone &) = delete;
+    DecodeAlone &operator=(const DecodeAlone &) = delete;
+    int operator()()
+    {
+        return tjDecompress2(tj, reinterpret_cast<const uchar *>(frames.jpeg.constData()),
+                             static_cast<unsigned long>(frames.jpeg.size()), out.data(), size.width(),
+                             size.width() * 4, size.height(), TJPF_BGRA, TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
+    }
+
+    const Frames &frames;
+    const QSize size;
+    tjhandle tj;
+    std::vector<uchar> out;
+};
+
 // Nothing but TurboJPEG's decode of the frame into a 32-bit buffer.
 void BM_Decode_Mjpeg_32BitAlone(benchmark::State &state)
 {
     const QSize size = Sizes[state.range(0)];
-    const Frames &f = framesFor(size);
-    tjhandle tj = tjInitDecompress();
-    std::vector<uchar> out(size_t(size.width()) * size.height() * 4);
-    for (auto _ : state) {
-        const int r = tjDecompress2(tj, reinterpret_cast<const uchar *>(f.jpeg.constData()),
-                                    static_cast<unsigned long>(f.jpeg.size()), out.data(), size.width(),
-                                    size.width() * 4, size.height(), TJPF_BGRA,
-                                    TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
-        benchmark::DoNotOptimize(r);
-    }
-    tjDestroy(tj);
+    DecodeAlone decode(framesFor(size), size);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decode());
 }
 
 // frame_in() goes to an object of another thread, as to the GUI thread's video item: the
@@ -375,25 +391,13 @@ void BM_Worker_DirectIntoSlot(benchmark::State &state)
     });
 }
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The two figures above, paired: each iteration decodes the frame alone and runs the
 // worker's frame, each timed by this thread's CPU clock, so both see the same load of a
 // shared machine; the ratio of the sums is this goal's figure.
 void BM_Worker_PairedWithDecodeAlone(benchmark::State &state)
 {
     WorkerBench w(state);
-    tjhandle tj = tjInitDecompress();
-    std::vector<uchar> alone(size_t(w.size.width()) * w.size.height() * 4);
-    auto decodeAlone = [&] {
-        tjDecompress2(tj, w.jpeg(), static_cast<unsigned long>(w.jpegLength()), alone.data(), w.size.width(),
-                      w.size.width() * 4, w.size.height(), TJPF_BGRA, TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
-    };
+    DecodeAlone decodeAlone(w.frames, w.size);
     auto inPlace = [&w] {
         const video::FrameTarget t = w.session.beginFrame(w.size.width(), w.size.height());
         w.session.endFrame(w.decoder.decodeBgra(w.jpeg(), w.jpegLength(), t.bits, t.bytesPerLine));
@@ -403,9 +407,9 @@ void BM_Worker_PairedWithDecodeAlone(benchmark::State &state)
     // other one left them.
     bool aloneFirst = true;
     auto timed = [](auto &&work) {
-        const double t0 = threadCpuMs();
+        const double t0 = threadMs();
         work();
-        return threadCpuMs() - t0;
+        return threadMs() - t0;
     };
     w.run(state, [&] {
         if (aloneFirst)
@@ -417,7 +421,6 @@ void BM_Worker_PairedWithDecodeAlone(benchmark::State &state)
     });
     state.counters["decode ms"] = benchmark::Counter(decodeMs, benchmark::Counter::kAvgIterations);
     state.counters["worker ms"] = benchmark::Counter(workerMs, benchmark::Counter::kAvgIterations);
-    tjDestroy(tj);
 }
 
 // The same frame the way every frame went before: bottom-up BGR24, then the session's
@@ -445,13 +448,6 @@ struct ReplayFigures
 // Each window's figures: [0] an idle machine's second core, [1] it kept busy.
 std::vector<ReplayFigures> replayWindows[2];
 const int ReplayWindows = 7;
-
-double processCpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
 
 void runEventLoop(int ms)
 {
@@ -511,16 +507,11 @@ private:
 // The decode alone of `frames` frames, per frame, by this thread's CPU clock.
 double decodeAloneMs(const Frames &f, QSize size, int frames)
 {
-    tjhandle tj = tjInitDecompress();
-    std::vector<uchar> out(size_t(size.width()) * size.height() * 4);
-    const double t0 = threadCpuMs();
+    DecodeAlone decode(f, size);
+    const double t0 = threadMs();
     for (int i = 0; i < frames; ++i)
-        tjDecompress2(tj, reinterpret_cast<const uchar *>(f.jpeg.constData()), static_cast<unsigned long>(f.jpeg.size()),
-                      out.data(), size.width(), size.width() * 4, size.height(), TJPF_BGRA,
-                      TJFLAG_FASTUPSAMPLE | TJFLAG_FASTDCT);
-    const double ms = (threadCpuMs() - t0) / frames;
-    tjDestroy(tj);
-    return ms;
+        decode();
+    return (threadMs() - t0) / frames;
 }
 
 void BM_Replay_30fps(benchmark::State &state)
@@ -567,7 +558,7 @@ void BM_Replay_30fps(benchmark::State &state)
             runEventLoop(200);
             const quint64 firstFrame = session.newestFrame().sequence;
             viewer.countFrom(firstFrame);
-            const double cpuBefore = processCpuMs();
+            const double cpuBefore = processMs();
             const long faultsBefore = minorFaults();
             runEventLoop(1000);
             session.paused = true;
@@ -575,7 +566,7 @@ void BM_Replay_30fps(benchmark::State &state)
             ReplayFigures figures;
             figures.published = int(session.newestFrame().sequence - firstFrame);
             figures.painted = viewer.painted;
-            figures.cpuMsPerFrame = (processCpuMs() - cpuBefore) / qMax(1, figures.published);
+            figures.cpuMsPerFrame = (processMs() - cpuBefore) / qMax(1, figures.published);
             figures.faultsPerFrame = double(minorFaults() - faultsBefore) / qMax(1, figures.published);
             const double decodeAfter = decodeAloneMs(f, size, 10);
             figures.decodeMs = (decodeBefore + decodeAfter) / 2;

@@ -17,6 +17,7 @@
 #include "platform/video/simulatedpage.h"
 #include "annotation/inklayer.h"
 
+#include "cputime.h"
 #include "repeatedrun.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,6 @@
 #include <QtMath>
 
 #include <cstdio>
-#include <ctime>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -189,22 +189,15 @@ void BM_Frame_InkAlone(benchmark::State &state)
 }
 BENCHMARK(BM_Frame_InkAlone)->Unit(benchmark::kMillisecond);
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The GUI thread's mean cost of `frames` frames, each converted first, untimed.
 double meanFrameMs(LiveView &live, int frames)
 {
     double total = 0;
     for (int i = 0; i < frames; ++i) {
         live.convert();
-        const double t0 = threadCpuMs();
+        const double t0 = threadMs();
         live.show();
-        total += threadCpuMs() - t0;
+        total += threadMs() - t0;
     }
     return total / frames;
 }
